@@ -1,0 +1,33 @@
+#include "console/Banner.h"
+
+#include "console/Text.h"
+
+namespace kv {
+
+namespace {
+constexpr unsigned char kRuleOpen = 198;  // ╞
+constexpr unsigned char kRule = 205;      // ═
+constexpr unsigned char kRuleClose = 181; // ╡
+}  // namespace
+
+void drawBanner(Console& console, std::string_view text, int row, int foreground, int background) {
+  const int spare = kScreenColumns - static_cast<int>(text.size());
+  const int leftRules = spare / 2 - 2;
+  const int rightRules = leftRules + spare % 2;
+
+  console.setViewport(row, row);
+  console.setColours(foreground, background);
+  console.locate(row, 1);
+
+  Text bar;
+  bar += static_cast<char>(kRuleOpen);
+  bar += repeatChar(kRule, leftRules);
+  bar += static_cast<char>(kRuleClose);
+  bar += text;
+  bar += static_cast<char>(kRuleOpen);
+  bar += repeatChar(kRule, rightRules);
+  bar += static_cast<char>(kRuleClose);
+  console.print(bar);
+}
+
+}  // namespace kv

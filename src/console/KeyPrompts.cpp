@@ -1,0 +1,48 @@
+#include "console/KeyPrompts.h"
+
+#include "flow/Driver.h"
+
+namespace kv {
+
+namespace {
+constexpr int kPromptColumn = 20;
+constexpr int kExplanationColour = 11;
+constexpr int kKeyColour = 15;
+}  // namespace
+
+void awaitContinue(Session& session) {
+  session.console.tabTo(kPromptColumn);
+  session.console.print("Press RETURN to continue or ESCAPE to end. ");
+  for (;;) {
+    const Key key = session.nextKey();
+    if (key == kReturn) return;
+    if (key == kEscape) restoreAndExit(session);
+  }
+}
+
+Key readChoiceKey(Session& session, std::string_view accepted, bool fold) {
+  for (;;) {
+    Key key = session.nextKey();
+    if (fold) key = foldToUpper(key);
+    if (key.size() == 1 && accepted.find(key[0]) != std::string_view::npos) return key;
+  }
+}
+
+void printKeyLegend(Console& console, std::initializer_list<std::string_view> pieces) {
+  bool isKey = false;
+  bool first = true;
+  for (const std::string_view piece : pieces) {
+    if (!first) console.setForeground(isKey ? kKeyColour : kExplanationColour);
+    console.print(piece);
+    first = false;
+    isKey = !isKey;
+  }
+}
+
+Key foldToUpper(std::string_view key) {
+  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z')
+    return Key(1, static_cast<char>(key[0] & 0xDF));
+  return Key(key);
+}
+
+}  // namespace kv

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include "console/Key.h"
+#include "flow/Session.h"
+
+namespace kv {
+
+// "Press RETURN to continue or ESCAPE to end. " at column 20; returns on RETURN,
+// ends the run on ESCAPE.
+void awaitContinue(Session& session);
+
+// Waits for a key whose single character is in accepted; with fold, a to z count as
+// their capitals. Other keys are dropped.
+Key readChoiceKey(Session& session, std::string_view accepted, bool fold);
+
+// Explanation pieces in 11 and key pieces in 15, alternating, explanation first.
+void printKeyLegend(Console& console, std::initializer_list<std::string_view> pieces);
+
+// a to z become A to Z; every other key is returned unchanged.
+Key foldToUpper(std::string_view key);
+
+}  // namespace kv

@@ -1,0 +1,30 @@
+#include "console/Text.h"
+
+#include <algorithm>
+
+namespace kv {
+
+bool textLess(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+  });
+}
+
+Text repeatChar(unsigned char code, int count) {
+  return Text(static_cast<std::size_t>(std::max(count, 0)), static_cast<char>(code));
+}
+
+Text padToWidth(std::string_view text, int width) {
+  Text padded(text.substr(0, static_cast<std::size_t>(std::max(width, 0))));
+  padded.resize(static_cast<std::size_t>(std::max(width, 0)), ' ');
+  return padded;
+}
+
+Text trimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return Text(text.substr(first, last - first + 1));
+}
+
+}  // namespace kv

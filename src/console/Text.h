@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+// A text is a sequence of one-byte character codes 0-255, shown in code page 437.
+// std::string compares its chars as unsigned bytes, shorter-prefix-first, which is
+// exactly the ordering the screens rely on.
+using Text = std::string;
+
+// Orders two texts code by code, unsigned; a text that begins another is the smaller.
+bool textLess(std::string_view a, std::string_view b);
+
+// count copies of code; count 0 gives the empty text.
+Text repeatChar(unsigned char code, int count);
+
+// The first width characters of text, then blanks up to exactly width characters.
+Text padToWidth(std::string_view text, int width);
+
+// text without its leading and trailing blanks (code 32 only).
+Text trimBlanks(std::string_view text);
+
+}  // namespace kv

@@ -1,0 +1,68 @@
+#include "flow/Driver.h"
+
+#include "console/Banner.h"
+#include "console/ConsoleError.h"
+#include "flow/ConfigFileWriter.h"
+#include "flow/FailureReport.h"
+#include "flow/ReviewScreen.h"
+#include "screens/EntryScreens.h"
+#include "screens/Pages.h"
+
+namespace kv {
+
+namespace {
+
+constexpr std::string_view kTitle = "Kestrovane Configuration Utility";
+// Exactly 72 characters: the bar is computed from the length.
+constexpr std::string_view kNotice =
+    "RETURN accepts or goes on; ESCAPE at a prompt ends without saving KV.CNF";
+static_assert(kNotice.size() == 72);
+
+constexpr int kBarForeground = 14;
+constexpr int kBarBackground = 1;
+constexpr int kTextForeground = 11;
+constexpr int kTextBackground = 0;
+
+// The failure report of a console argument out of range.
+constexpr std::string_view kConsoleLocation = "0C7A:0113";
+
+void frameScreen(Console& console) {
+  console.clearScreen();
+  drawBanner(console, kTitle, 1, kBarForeground, kBarBackground);
+  drawBanner(console, kNotice, kScreenRows, kBarForeground, kBarBackground);
+  console.setViewport(2, 24);
+  console.setColours(kTextForeground, kTextBackground);
+  console.clearViewport();
+}
+
+[[noreturn]] void runScreens(Session& session) {
+  frameScreen(session.console);
+  showIntroduction(session);
+  showReference(session);
+  for (EntryNumber entry = 1; entry <= kEntryCount; ++entry) entryScreen(entry)(session);
+  showReview(session);
+}
+
+}  // namespace
+
+ExitReason runProgram(Session& session) {
+  try {
+    try {
+      runScreens(session);
+    } catch (const IllegalFunctionCall&) {
+      reportErrorAndExit(session, "Illegal function call", kConsoleLocation);
+    } catch (const FileWriteError& failure) {
+      reportErrorAndExit(session, messageForError(failure.error), locationOf(failure.step));
+    }
+  } catch (const ProgramExit& end) {
+    return end.reason;
+  }
+}
+
+void restoreAndExit(Session& session) {
+  session.console.setColours(7, 0);
+  session.console.clearScreen();
+  throw ProgramExit{ExitReason::Restored};
+}
+
+}  // namespace kv

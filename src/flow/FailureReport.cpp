@@ -1,0 +1,33 @@
+#include "flow/FailureReport.h"
+
+#include <chrono>
+
+#include "flow/ProgramExit.h"
+
+namespace kv {
+
+namespace {
+// Long enough that a key held down when the failure happened is not taken as the answer.
+constexpr std::chrono::milliseconds kPauseBeforeWait{500};
+}  // namespace
+
+void reportErrorAndExit(Session& session, std::string_view message, std::string_view location) {
+  Console& console = session.console;
+  Text line = "\r\n";
+  line += message;
+  line += " in module KV-SETUP at address ";
+  line += location;
+  line += "\r\n";
+  console.printPlain(line);
+  if (session.terminal.isInteractive()) {
+    console.printPlain("\r\nHit any key to return to system");
+    session.terminal.present(console);
+    session.terminal.pause(kPauseBeforeWait);
+    session.terminal.discardKeys();
+    session.nextKey();
+    console.printPlain("\r\n");
+  }
+  throw ProgramExit{ExitReason::Reported};
+}
+
+}  // namespace kv

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+
+#include "console/Console.h"
+#include "console/Key.h"
+#include "console/Terminal.h"
+#include "flow/ConfigValues.h"
+
+namespace kv {
+
+// Everything one run works on: the screen model, the device, the record of values
+// and the directory that receives KV.CNF. Tests build as many side by side as they like.
+struct Session {
+  Session(Terminal& device, std::filesystem::path target)
+      : terminal(device), directory(std::move(target)) {}
+
+  Console console;
+  Terminal& terminal;
+  ConfigValues values;
+  std::filesystem::path directory;
+
+  // Shows the screen, then waits for the next key.
+  Key nextKey() {
+    terminal.present(console);
+    return terminal.waitKey();
+  }
+};
+
+}  // namespace kv

@@ -1,0 +1,42 @@
+#include "support/ScreenDump.h"
+
+namespace kv::test {
+
+namespace {
+std::string glyph(std::uint8_t code) {
+  switch (code) {
+    case 181: return "\u2561";
+    case 198: return "\u255E";
+    case 205: return "\u2550";
+    default: return std::string(1, static_cast<char>(code));
+  }
+}
+}  // namespace
+
+std::string rowText(const Console& console, int row) {
+  std::string text;
+  for (int column = 1; column <= kScreenColumns; ++column) text += glyph(console.cell(row, column).code);
+  return text;
+}
+
+std::string screenText(const Console& console) {
+  std::string text;
+  for (int row = 1; row <= kScreenRows; ++row) text += rowText(console, row) + "\n";
+  return text;
+}
+
+std::string colourMap(const Console& console) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string map;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = console.cell(row, column);
+      map += kHex[cell.foreground & 15];
+      map += kHex[cell.background & 15];
+    }
+    map += '\n';
+  }
+  return map;
+}
+
+}  // namespace kv::test

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "console/Console.h"
+
+namespace kv::test {
+
+// 25 lines of the screen's characters (box characters as UTF-8), trailing blanks kept.
+std::string screenText(const Console& console);
+// One row's characters, 1-based.
+std::string rowText(const Console& console, int row);
+// A map of colours per cell, one line per row: each cell as a foreground hex digit
+// followed by a background digit, e.g. "b0" for 11 on 0.
+std::string colourMap(const Console& console);
+
+}  // namespace kv::test
