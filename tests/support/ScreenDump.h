@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include "console/Console.h"
@@ -15,3 +16,11 @@ std::string rowText(const Console& console, int row);
 std::string colourMap(const Console& console);
 
 }  // namespace kv::test
+
+namespace kv {
+// Readable gtest messages for cells.
+inline void PrintTo(const Cell& cell, std::ostream* out) {
+  *out << "'" << static_cast<char>(cell.code) << "' " << int(cell.foreground) << " on "
+       << int(cell.background);
+}
+}  // namespace kv
