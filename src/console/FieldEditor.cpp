@@ -1,12 +1,67 @@
-// Placeholder: the field editor arrives with its own change.
 #include "console/FieldEditor.h"
+
+#include <optional>
 
 namespace kv {
 
-void editField(Session& session, Text& value, int, int, int, int) {
-  while (session.nextKey() != kReturn) {
+namespace {
+
+// Draws text over the field with the cursor hidden, so it never flickers across the
+// field, then shows it on the field's first column.
+void showInField(Console& console, int startColumn, std::string_view text) {
+  console.locate(std::nullopt, startColumn, false);
+  console.print(text);
+  console.locate(std::nullopt, startColumn, true);
+}
+
+// The next key the field can use; every other key is taken and dropped.
+Key readFieldKey(Session& session, bool takesBackspace) {
+  for (;;) {
+    Key key = session.nextKey();
+    if (key == kReturn || isPrintable(key)) return key;
+    if (takesBackspace && key == kBackspace) return key;
   }
-  value = trimBlanks(value);
+}
+
+// Blanks the character before the cursor and leaves the cursor on it.
+void eraseLast(Console& console, Text& working) {
+  const int column = console.cursorColumn() - 1;
+  console.locate(std::nullopt, column, false);
+  console.print(" ");
+  console.locate(std::nullopt, column, true);
+  working.pop_back();
+}
+
+// The first printable key throws the old value away: the field starts anew with it.
+Text typeNewValue(Session& session, int startColumn, std::size_t width, const Key& first) {
+  Console& console = session.console;
+  showInField(console, startColumn, repeatChar(' ', static_cast<int>(width)));
+  Text working = first;
+  console.print(first);
+  for (;;) {
+    const Key key = readFieldKey(session, true);
+    if (key == kReturn) return working;
+    if (key == kBackspace) {
+      if (console.cursorColumn() > startColumn) eraseLast(console, working);
+    } else if (working.size() < width) {
+      working += key;
+      console.print(key);
+    }
+  }
+}
+
+}  // namespace
+
+void editField(Session& session, Text& value, int startColumn, int endColumn, int foreground,
+               int background) {
+  const int width = endColumn - startColumn + 1;
+  Text working = padToWidth(value, width);
+  session.console.setColours(foreground, background);
+  showInField(session.console, startColumn, working);
+  const Key first = readFieldKey(session, false);
+  if (first != kReturn)
+    working = typeNewValue(session, startColumn, static_cast<std::size_t>(width), first);
+  value = trimBlanks(working);
 }
 
 }  // namespace kv
