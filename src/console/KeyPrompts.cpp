@@ -28,7 +28,7 @@ Key readChoiceKey(Session& session, std::string_view accepted, bool fold) {
   }
 }
 
-void printKeyLegend(Console& console, std::initializer_list<std::string_view> pieces) {
+void printKeyLegend(Console& console, std::span<const std::string_view> pieces) {
   bool isKey = false;
   bool first = true;
   for (const std::string_view piece : pieces) {
@@ -37,6 +37,10 @@ void printKeyLegend(Console& console, std::initializer_list<std::string_view> pi
     first = false;
     isKey = !isKey;
   }
+}
+
+void printKeyLegend(Console& console, std::initializer_list<std::string_view> pieces) {
+  printKeyLegend(console, std::span<const std::string_view>(pieces.begin(), pieces.size()));
 }
 
 Key foldToUpper(std::string_view key) {

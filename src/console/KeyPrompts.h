@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "console/Key.h"
@@ -17,6 +18,7 @@ void awaitContinue(Session& session);
 Key readChoiceKey(Session& session, std::string_view accepted, bool fold);
 
 // Explanation pieces in 11 and key pieces in 15, alternating, explanation first.
+void printKeyLegend(Console& console, std::span<const std::string_view> pieces);
 void printKeyLegend(Console& console, std::initializer_list<std::string_view> pieces);
 
 // a to z become A to Z; every other key is returned unchanged.

@@ -1,36 +1,49 @@
-// Placeholder: the entry screens arrive with their own change.
 #include "screens/EntryScreens.h"
 
 #include <array>
 
-#include "console/KeyPrompts.h"
+#include "screens/EntryRoutines.h"
 
 namespace kv {
 
-namespace {
-void placeholder(Session& session, EntryNumber entry, bool prompt) {
-  session.console.clearViewport();
-  session.values.set(entry, " ");
-  if (prompt) awaitContinue(session);
+void editComPort(Session& session) {
+  runChoiceEntry(session, 1);
 }
-}  // namespace
-
-void editComPort(Session& s) { placeholder(s, 1, true); }
-void editInitString(Session& s) { placeholder(s, 2, true); }
-void editInitialSpeed(Session& s) { placeholder(s, 3, true); }
-void editDialCommand(Session& s) { placeholder(s, 4, true); }
-void editPhoneDigits(Session& s) { placeholder(s, 5, true); }
-void editCarrierWait(Session& s) { placeholder(s, 6, true); }
-void editScrollbackPages(Session& s) { placeholder(s, 7, true); }
-void editUploadProtocol1(Session& s) { placeholder(s, 8, true); }
-void editDownloadProtocol1(Session& s) { placeholder(s, 9, true); }
-void editUploadProtocol2(Session& s) { placeholder(s, 10, true); }
-void editDownloadProtocol2(Session& s) { placeholder(s, 11, false); }
+void editInitString(Session& session) {
+  runTypedEntry(session, 2);
+}
+void editInitialSpeed(Session& session) {
+  runChoiceEntry(session, 3);
+}
+void editDialCommand(Session& session) {
+  runTypedEntry(session, 4);
+}
+void editPhoneDigits(Session& session) {
+  runTypedEntry(session, 5);
+}
+void editCarrierWait(Session& session) {
+  runTypedEntry(session, 6);
+}
+void editScrollbackPages(Session& session) {
+  runTypedEntry(session, 7);
+}
+void editUploadProtocol1(Session& session) {
+  runTransferEntry(session, 8);
+}
+void editDownloadProtocol1(Session& session) {
+  runTransferEntry(session, 9);
+}
+void editUploadProtocol2(Session& session) {
+  runTransferEntry(session, 10);
+}
+void editDownloadProtocol2(Session& session) {
+  runTransferEntry(session, 11);
+}
 
 EntryScreen entryScreen(EntryNumber entry) {
   static constexpr std::array<EntryScreen, kEntryCount> kScreens = {
-      editComPort,         editInitString,      editInitialSpeed,      editDialCommand,
-      editPhoneDigits,     editCarrierWait,     editScrollbackPages,   editUploadProtocol1,
+      editComPort,           editInitString,      editInitialSpeed,     editDialCommand,
+      editPhoneDigits,       editCarrierWait,     editScrollbackPages,  editUploadProtocol1,
       editDownloadProtocol1, editUploadProtocol2, editDownloadProtocol2};
   return kScreens.at(static_cast<std::size_t>(entry - 1));
 }

@@ -1,0 +1,35 @@
+#include "screens/ScreenLayout.h"
+
+#include "console/FieldEditor.h"
+
+namespace kv {
+
+namespace {
+constexpr int kParagraphRow = 9;
+}  // namespace
+
+void printParagraph(Console& console, Paragraph paragraph) {
+  for (const std::string_view line : paragraph) console.printLine(line);
+}
+
+void beginEntryScreen(Console& console, Paragraph paragraph) {
+  console.clearViewport();
+  console.locate(kParagraphRow, 1);
+  printParagraph(console, paragraph);
+  console.printLine("");
+}
+
+Text editNewField(Session& session, std::string_view startText, int width) {
+  Console& console = session.console;
+  const int row = console.cursorRow();
+  const int firstColumn = console.cursorColumn();
+  console.setColours(kFieldForeground, kFieldBackground);
+  console.print(repeatChar(' ', width));
+  console.locate(row, firstColumn);
+  Text value(startText);
+  editField(session, value, firstColumn, firstColumn + width - 1, kFieldForeground,
+            kFieldBackground);
+  return value;
+}
+
+}  // namespace kv
