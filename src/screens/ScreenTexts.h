@@ -8,8 +8,8 @@ namespace kv {
 // A paragraph of explanation, one line per element, each printed from column 1.
 using Paragraph = std::span<const std::string_view>;
 
-// Every line is shorter than 80 columns so the console never wraps it; where a
-// screen's layout depends on a line's length, that length is given beside the line.
+// Every line is shorter than 80 columns so the console never wraps it. Where a
+// line's length is fixed, it is given beside the line.
 
 inline constexpr std::string_view kIntroductionParagraph[] = {
     "    KV.CNF is a small file of only eleven (11) lines. Each line must hold the",
@@ -41,18 +41,18 @@ inline constexpr std::string_view kComPortParagraph[] = {
 };
 
 inline constexpr std::string_view kInitStringParagraph[] = {
-    " 2)  Modem initialization string.  This string should be the same one you give",   // 78
-    "all your other communications software. Kestrovane needs the modem to send",       // 74
-    "its Hayes result messages as English words (the verbal format), which is how",     // 76
-    "most modems send them by default. If you are not sure, put the Hayes command V1",  // 78
-    "somewhere within your initialization string. Kestrovane will not work properly",   // 78
-    "unless the modem sends its result messages in English words.",                     // 60
+    " 2)  Modem initialization string.  This string should be the same one you give",  // 78
+    "all your other communications software. Kestrovane needs the modem to send",      // 74
+    "its Hayes result messages as English words (the verbal format), which is how",    // 76
+    "most modems do it by default. If you are not sure, insert the Hayes command V1",  // 78
+    "somewhere within your initialization string. Kestrovane will not work properly",  // 78
+    "unless the modem sends its result messages in English words.",                    // 60
 };
 
 inline constexpr std::string_view kInitialSpeedParagraph[] = {
-    " 3)  Initial modem speed.  This should be the normal speed of your modem, at",       // 75
+    " 3)  Initial modem speed.  This value should be your normal modem speed, at",        // 75
     "2400 bps or less. The acceptable values are \"300\", \"1200\" and \"2400\". While",  // 75
-    "Kestrovane runs, you can change the rate, and an acceptable value can also be",      // 76
+    "Kestrovane runs you can change the rate, and an acceptable value can also be",       // 76
     "given in each Kestrovane Directory entry.",                                          // 41
 };
 
@@ -61,7 +61,7 @@ inline constexpr std::string_view kDialCommandParagraph[] = {
     "use. For touch-tone dialing, it is usually \"ATDT\". If you use rotary or pulse",  // 77
     "dialing, it is usually \"ATDP\". For touch-tone dialing from a location where",    // 75
     "9 must first be dialed for an outside line and a second dial tone, the command",   // 78
-    "that you would then use is usually \"ATDT9W\".",                                   // 45
+    "that you would then need is usually \"ATDT9W\".",                                  // 45
 };
 
 inline constexpr std::string_view kPhoneDigitsParagraph[] = {
