@@ -1,0 +1,500 @@
+#include "flow/ConfigFileWriter.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "flow/Driver.h"
+#include "support/ReviewUser.h"
+#include "support/ScreenDump.h"
+#include "support/TemporaryDirectory.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::namesIn;
+using test::readFile;
+using test::writeFile;
+
+const std::vector<std::string> kDistributedValues = {"1",  "ATZ", "1200", "ATDT", "9999", "45",
+                                                     "10", " ",   " ",    " ",    " "};
+
+ConfigValues distributedValues() {
+  ConfigValues values;
+  for (EntryNumber entry = 1; entry <= kEntryCount; ++entry)
+    values.set(entry, kDistributedValues[static_cast<std::size_t>(entry - 1)]);
+  return values;
+}
+
+const std::string kDistributedFile =
+    "\"1\"\r\n\"ATZ\"\r\n\"1200\"\r\n\"ATDT\"\r\n\"9999\"\r\n\"45\"\r\n\"10\"\r\n"
+    "\" \"\r\n\" \"\r\n\" \"\r\n\" \"\r\n";
+
+const std::string kOldContents = "\"2\"\r\n\"old file\"\r\n";
+
+// ----- The format -----
+
+TEST(ConfigFileFormat, DistributedValuesGiveTheSixtyEightByteFile) {
+  EXPECT_EQ(formatConfigFile(distributedValues()), kDistributedFile);
+  EXPECT_EQ(kDistributedFile.size(), 68u);
+}
+
+struct LineCase {
+  const char* what;
+  EntryNumber entry;
+  std::string value;
+  std::string line;
+};
+
+const LineCase kLineCases[] = {
+    {"a double quote, unescaped", 2, "AT\"Z", "\x22\x41\x54\x22\x5A\x22\x0D\x0A"},
+    {"an empty value", 5, "", "\x22\x22\x0D\x0A"},
+    {"one blank", 8, " ", "\" \"\r\n"},
+    {"blanks at both ends", 4, " ATDT ", "\" ATDT \"\r\n"},
+    {"forty characters", 9, std::string(40, 'W'), "\"" + std::string(40, 'W') + "\"\r\n"},
+};
+
+// Each value stands unchanged on its own line, in memory and on disk, byte for byte.
+TEST(ConfigFileFormat, EachValueStandsUnchangedOnItsLine) {
+  for (const LineCase& line : kLineCases) {
+    SCOPED_TRACE(line.what);
+    ConfigValues values = distributedValues();
+    values.set(line.entry, line.value);
+    std::string expected;
+    for (EntryNumber entry = 1; entry <= kEntryCount; ++entry)
+      expected += entry == line.entry
+                      ? line.line
+                      : "\"" + kDistributedValues[static_cast<std::size_t>(entry - 1)] + "\"\r\n";
+    EXPECT_EQ(formatConfigFile(values), expected);
+    test::TemporaryDirectory directory;
+    writeConfigFile(values, directory.path());
+    EXPECT_EQ(readFile(directory.path() / "kv.cnf"), expected);
+  }
+}
+
+// ----- Helpers for the file system -----
+
+// What a directory holds: each name with its contents ("<directory>" for a directory).
+std::map<std::string, std::string> snapshot(const fs::path& directory) {
+  std::map<std::string, std::string> contents;
+  for (const std::string& name : namesIn(directory))
+    contents[name] = fs::is_directory(directory / name) ? "<directory>" : readFile(directory / name);
+  return contents;
+}
+
+std::optional<FileWriteError> tryWrite(const fs::path& directory) {
+  try {
+    writeConfigFile(distributedValues(), directory);
+  } catch (const FileWriteError& failure) {
+    return failure;
+  }
+  return std::nullopt;
+}
+
+// Lowers a resource limit for its lifetime.
+class ScopedLimit {
+ public:
+  ScopedLimit(int resource, rlim_t soft) : resource_(resource) {
+    ::getrlimit(resource_, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = soft;
+    ::setrlimit(resource_, &lowered);
+  }
+  ~ScopedLimit() { ::setrlimit(resource_, &saved_); }
+
+ private:
+  int resource_;
+  rlimit saved_{};
+};
+
+// The number the next open file would get: a descriptor limit of this allows no more.
+int lowestFreeDescriptor() {
+  const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ::close(fd);
+  return fd;
+}
+
+std::string trimmedRow(const Console& screen, int row) {
+  std::string text = test::rowText(screen, row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+bool runningAsRoot() { return ::geteuid() == 0; }
+
+class ConfigFileWriterTest : public ::testing::Test {
+ protected:
+  const fs::path& directory() const { return directory_.path(); }
+  fs::path file() const { return directory() / "kv.cnf"; }
+
+  // Runs the whole program, RETURN at the review, into target; the write must fail with
+  // the report of message and step under the review prompt and leave target as it was.
+  void expectReport(std::string_view message, WriteStep step, const fs::path& target) {
+    const auto before = snapshot(target);
+    test::ReviewUser user{"\r"};
+    Session session(user, target);
+    EXPECT_EQ(runProgram(session), ExitReason::Reported);
+    ASSERT_EQ(user.reviewFrames.size(), 1u);
+    const Console& screen = session.console;
+    EXPECT_EQ(trimmedRow(screen, 22), trimmedRow(user.reviewFrames[0], 22));
+    EXPECT_EQ(trimmedRow(screen, 23),
+              std::string(message) + " in module KV-SETUP at address " +
+                  std::string(locationOf(step)));
+    EXPECT_EQ(trimmedRow(screen, 24), "");
+    EXPECT_EQ(user.discards, 0);
+    EXPECT_EQ(user.pauses, 0);
+    EXPECT_EQ(snapshot(target), before);
+  }
+  void expectReport(std::string_view message, WriteStep step) {
+    expectReport(message, step, directory());
+  }
+
+ private:
+  test::TemporaryDirectory directory_;
+};
+
+// ----- Failures -----
+
+TEST_F(ConfigFileWriterTest, ReadOnlyFileIsRefusedEvenForRoot) {
+  writeFile(file(), kOldContents);
+  fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  expectReport("Path/File access error", WriteStep::Open);
+}
+
+TEST_F(ConfigFileWriterTest, DirectoryNamedKvCnfIsRefused) {
+  fs::create_directory(file());
+  writeFile(file() / "inside", "kept");
+  expectReport("Path/File access error", WriteStep::Open);
+}
+
+TEST_F(ConfigFileWriterTest, RemovedDirectoryIsPathNotFound) {
+  const fs::path gone = directory() / "gone";
+  fs::create_directory(gone);
+  fs::remove(gone);
+  expectReport("Path not found", WriteStep::Open, gone);
+  EXPECT_TRUE(fs::is_empty(directory()));
+}
+
+// The program writes into "."; the working directory can vanish under it.
+TEST_F(ConfigFileWriterTest, RemovedWorkingDirectoryIsPathNotFound) {
+  const fs::path gone = directory() / "gone";
+  fs::create_directory(gone);
+  const int home = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(home, 0);
+  ASSERT_EQ(::chdir(gone.c_str()), 0);
+  fs::remove(gone);
+  const std::optional<FileWriteError> failure = tryWrite(".");
+  ASSERT_EQ(::fchdir(home), 0);
+  ::close(home);
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(messageForError(failure->error), "Path not found");
+  EXPECT_TRUE(fs::is_empty(directory()));
+}
+
+void ignoreSignal(int) {}
+
+// Whatever the limit cuts the file at, the old file stays and the process lives.
+TEST_F(ConfigFileWriterTest, FileSizeLimitIsDiskFull) {
+  writeFile(file(), kOldContents);
+  struct sigaction mine {};
+  mine.sa_handler = ignoreSignal;
+  struct sigaction saved {};
+  ::sigaction(SIGXFSZ, &mine, &saved);
+  for (const rlim_t limit : {0, 1, 43}) {  // every file is at least 44 bytes
+    SCOPED_TRACE("limit " + std::to_string(limit));
+    const ScopedLimit fileSize(RLIMIT_FSIZE, limit);
+    expectReport("Disk full", WriteStep::Write);
+  }
+  struct sigaction after {};
+  ::sigaction(SIGXFSZ, &saved, &after);
+  EXPECT_EQ(after.sa_handler, ignoreSignal);  // the writer put back what it found
+}
+
+// Every open the writer makes can be the one refused; each refusal leaves the old file,
+// no temporary file and no descriptor behind.
+TEST_F(ConfigFileWriterTest, DescriptorLimitIsTooManyFiles) {
+  writeFile(file(), kOldContents);
+  const auto before = snapshot(directory());
+  const int lowest = lowestFreeDescriptor();
+  int refusals = 0;
+  for (int allowed = 0; allowed < 8; ++allowed) {
+    std::optional<FileWriteError> failure;
+    {
+      const ScopedLimit files(RLIMIT_NOFILE, static_cast<rlim_t>(lowest + allowed));
+      failure = tryWrite(directory());
+    }
+    EXPECT_EQ(lowestFreeDescriptor(), lowest);
+    if (!failure) break;
+    ++refusals;
+    EXPECT_EQ(messageForError(failure->error), "Too many files");
+    EXPECT_EQ(failure->step, WriteStep::Open);
+    EXPECT_EQ(snapshot(directory()), before);
+  }
+  EXPECT_GE(refusals, 3);
+  EXPECT_EQ(readFile(file()), kDistributedFile);
+
+  writeFile(file(), kOldContents);
+  const ScopedLimit files(RLIMIT_NOFILE, static_cast<rlim_t>(lowest));
+  expectReport("Too many files", WriteStep::Open);
+}
+
+TEST_F(ConfigFileWriterTest, FileLockedByAnotherProgramIsPermissionDenied) {
+  writeFile(file(), kOldContents);
+  const int other = ::open(file().c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+  expectReport("Permission denied", WriteStep::Open);
+  ::close(other);
+}
+
+// ----- Writing as a user other than root -----
+
+struct Outcome {
+  enum Kind { Written, Refused, Skipped } kind;
+  FileWriteError failure;
+};
+
+// Writes KV.CNF into directory as an ordinary user: in-process when the tests do not run
+// as root, else in a child process that becomes "nobody".
+Outcome writeAsOrdinaryUser(const fs::path& directory) {
+  if (!runningAsRoot()) {
+    const auto failure = tryWrite(directory);
+    return failure ? Outcome{Outcome::Refused, *failure} : Outcome{Outcome::Written, {}};
+  }
+  int channel[2];
+  if (::pipe(channel) != 0) return {Outcome::Skipped, {}};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    Outcome outcome{Outcome::Skipped, {}};
+    if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) {
+      const auto failure = tryWrite(directory);
+      outcome = failure ? Outcome{Outcome::Refused, *failure} : Outcome{Outcome::Written, {}};
+    }
+    [[maybe_unused]] const ssize_t sent = ::write(channel[1], &outcome, sizeof outcome);
+    ::_exit(0);
+  }
+  ::close(channel[1]);
+  Outcome outcome{Outcome::Skipped, {}};
+  if (::read(channel[0], &outcome, sizeof outcome) != sizeof outcome) outcome.kind = Outcome::Skipped;
+  ::close(channel[0]);
+  ::waitpid(child, nullptr, 0);
+  return outcome;
+}
+
+ino_t inodeOf(const fs::path& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info.st_ino;
+}
+
+// A directory that takes no new names: the writable file is written in place.
+TEST_F(ConfigFileWriterTest, WritesInPlaceWhenTheDirectoryTakesNoNewName) {
+  writeFile(file(), std::string(300, 'x'));
+  fs::permissions(file(), fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                              ~fs::perms::others_exec);
+  const ino_t inode = inodeOf(file());
+  ASSERT_EQ(::chmod(directory().c_str(), 0555), 0);
+  const Outcome outcome = writeAsOrdinaryUser(directory());
+  if (outcome.kind == Outcome::Skipped) GTEST_SKIP() << "cannot become another user";
+  EXPECT_EQ(outcome.kind, Outcome::Written);
+  EXPECT_EQ(readFile(file()), kDistributedFile);
+  EXPECT_EQ(inodeOf(file()), inode);
+  EXPECT_EQ(namesIn(directory()), std::set<std::string>{"kv.cnf"});
+}
+
+// In a sticky directory only the owner may replace the name; a writable file is
+// written in place instead.
+TEST_F(ConfigFileWriterTest, WritesInPlaceInAStickyDirectory) {
+  if (!runningAsRoot()) GTEST_SKIP() << "needs a file of another user";
+  writeFile(file(), kOldContents);
+  ASSERT_EQ(::chmod(file().c_str(), 0666), 0);
+  const ino_t inode = inodeOf(file());
+  ASSERT_EQ(::chmod(directory().c_str(), 01777), 0);
+  const Outcome outcome = writeAsOrdinaryUser(directory());
+  if (outcome.kind == Outcome::Skipped) GTEST_SKIP() << "cannot become another user";
+  EXPECT_EQ(outcome.kind, Outcome::Written);
+  EXPECT_EQ(readFile(file()), kDistributedFile);
+  EXPECT_EQ(inodeOf(file()), inode);
+  EXPECT_EQ(namesIn(directory()), std::set<std::string>{"kv.cnf"});
+}
+
+// A writable directory does not make another user's file writable.
+TEST_F(ConfigFileWriterTest, FileOfAnotherUserIsRefused) {
+  if (!runningAsRoot()) GTEST_SKIP() << "needs a file of another user";
+  writeFile(file(), kOldContents);
+  ASSERT_EQ(::chmod(file().c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(directory().c_str(), 0777), 0);
+  const auto before = snapshot(directory());
+  const Outcome outcome = writeAsOrdinaryUser(directory());
+  if (outcome.kind == Outcome::Skipped) GTEST_SKIP() << "cannot become another user";
+  ASSERT_EQ(outcome.kind, Outcome::Refused);
+  EXPECT_EQ(messageForError(outcome.failure.error), "Path/File access error");
+  EXPECT_EQ(outcome.failure.step, WriteStep::Open);
+  EXPECT_EQ(snapshot(directory()), before);
+}
+
+// ----- What the replaced file keeps -----
+
+TEST_F(ConfigFileWriterTest, LongerFileIsReplacedCompletely) {
+  writeFile(file(), std::string(1000, 'x'));
+  writeConfigFile(distributedValues(), directory());
+  EXPECT_EQ(readFile(file()), kDistributedFile);
+  EXPECT_EQ(namesIn(directory()), std::set<std::string>{"kv.cnf"});
+}
+
+// Lets the umask be set for its lifetime.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : saved_(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(saved_); }
+
+ private:
+  mode_t saved_;
+};
+
+mode_t permissionsOf(const fs::path& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+TEST_F(ConfigFileWriterTest, NewFileIsKvCnfWithOrdinaryPermissions) {
+  const ScopedUmask mask(027);
+  writeConfigFile(distributedValues(), directory());
+  EXPECT_EQ(namesIn(directory()), std::set<std::string>{"kv.cnf"});
+  EXPECT_EQ(readFile(file()), kDistributedFile);
+  EXPECT_EQ(permissionsOf(file()), 0640u);
+}
+
+TEST_F(ConfigFileWriterTest, ReplacedFileKeepsPermissionsAndOwner) {
+  const ScopedUmask mask(022);
+  writeFile(file(), kOldContents);
+  ASSERT_EQ(::chmod(file().c_str(), 0604), 0);
+  if (runningAsRoot()) {
+    ASSERT_EQ(::chown(file().c_str(), 4242, 4343), 0);
+  }
+  struct stat old {};
+  ::stat(file().c_str(), &old);
+  writeConfigFile(distributedValues(), directory());
+  struct stat replaced {};
+  ::stat(file().c_str(), &replaced);
+  EXPECT_EQ(readFile(file()), kDistributedFile);
+  EXPECT_EQ(replaced.st_mode & 07777, 0604u);
+  EXPECT_EQ(replaced.st_uid, old.st_uid);
+  EXPECT_EQ(replaced.st_gid, old.st_gid);
+  EXPECT_NE(replaced.st_ino, old.st_ino);  // replaced whole, not rewritten in place
+  EXPECT_EQ(namesIn(directory()), std::set<std::string>{"kv.cnf"});
+}
+
+struct NameCase {
+  std::set<std::string> existing;
+  std::string replaced;
+};
+
+// A file whose name differs from "kv.cnf" only in case is KV.CNF, kept under its name.
+TEST_F(ConfigFileWriterTest, FileNamedInOtherCasesIsReplacedUnderItsName) {
+  const NameCase cases[] = {
+      {{"KV.CNF"}, "KV.CNF"},
+      {{"Kv.Cnf", "kv.cnf.bak"}, "Kv.Cnf"},
+      {{"KV.CNF", "kv.cnf"}, "kv.cnf"},
+      {{"kV.cNF", "KV.CNF"}, "KV.CNF"},
+      {{"kv.cnf.bak", "kvcnf"}, "kv.cnf"},
+  };
+  for (const NameCase& names : cases) {
+    SCOPED_TRACE("replaced " + names.replaced);
+    test::TemporaryDirectory directory;
+    for (const std::string& name : names.existing) writeFile(directory.path() / name, name);
+    writeConfigFile(distributedValues(), directory.path());
+    std::set<std::string> after = names.existing;
+    after.insert(names.replaced);
+    EXPECT_EQ(namesIn(directory.path()), after);
+    for (const std::string& name : after)
+      EXPECT_EQ(readFile(directory.path() / name),
+                name == names.replaced ? kDistributedFile : name);
+  }
+}
+
+// The file a link points to is replaced; the link stays, pointing where it did.
+TEST_F(ConfigFileWriterTest, LinkedFileIsReplacedAndTheLinkStays) {
+  fs::create_directory(directory() / "real");
+  writeFile(directory() / "real" / "target.cnf", kOldContents);
+  fs::create_symlink(directory() / "real" / "target.cnf", directory() / "middle");
+  fs::create_symlink("middle", file());
+  writeConfigFile(distributedValues(), directory());
+  EXPECT_TRUE(fs::is_symlink(file()));
+  EXPECT_EQ(fs::read_symlink(file()), "middle");
+  EXPECT_TRUE(fs::is_symlink(directory() / "middle"));
+  EXPECT_EQ(readFile(directory() / "real" / "target.cnf"), kDistributedFile);
+  EXPECT_EQ(namesIn(directory()), (std::set<std::string>{"kv.cnf", "middle", "real"}));
+  EXPECT_EQ(namesIn(directory() / "real"), std::set<std::string>{"target.cnf"});
+}
+
+TEST_F(ConfigFileWriterTest, DanglingLinkGetsItsFileCreated) {
+  fs::create_directory(directory() / "real");
+  fs::create_symlink("real/new.cnf", file());
+  writeConfigFile(distributedValues(), directory());
+  EXPECT_TRUE(fs::is_symlink(file()));
+  EXPECT_EQ(readFile(directory() / "real" / "new.cnf"), kDistributedFile);
+  EXPECT_EQ(namesIn(directory() / "real"), std::set<std::string>{"new.cnf"});
+}
+
+TEST_F(ConfigFileWriterTest, LinkToAReadOnlyFileIsRefused) {
+  writeFile(directory() / "target", kOldContents);
+  ASSERT_EQ(::chmod((directory() / "target").c_str(), 0444), 0);
+  fs::create_symlink("target", file());
+  expectReport("Path/File access error", WriteStep::Open);
+}
+
+// ----- Messages -----
+
+TEST(FileWriteMessages, SystemErrorsBecomeTheUsersMessages) {
+  const std::pair<int, std::string_view> cases[] = {
+      {ENOENT, "Path not found"},          {ENOTDIR, "Path not found"},
+      {EACCES, "Path/File access error"},  {EPERM, "Path/File access error"},
+      {EISDIR, "Path/File access error"},  {EROFS, "Permission denied"},
+      {ETXTBSY, "Permission denied"},      {EWOULDBLOCK, "Permission denied"},
+      {EMFILE, "Too many files"},          {ENFILE, "Too many files"},
+      {ENOSPC, "Disk full"},               {EDQUOT, "Disk full"},
+      {EFBIG, "Disk full"},                {ENOMEDIUM, "Disk not ready"},
+      {EMEDIUMTYPE, "Disk-media error"},   {ENXIO, "Device unavailable"},
+      {ENODEV, "Device unavailable"},      {EIO, "Device I/O error"},
+      {EPROTO, "Device I/O error"},
+  };
+  for (const auto& [error, message] : cases) EXPECT_EQ(messageForError(error), message) << error;
+}
+
+// Nine characters, upper-case hex around a colon, one per step, none the console's.
+TEST(FileWriteMessages, EachStepHasItsOwnLocation) {
+  std::set<std::string_view> seen = {"0C7A:0113"};
+  for (const WriteStep step : {WriteStep::Open, WriteStep::Write, WriteStep::Sync,
+                               WriteStep::Close, WriteStep::Rename}) {
+    const std::string_view location = locationOf(step);
+    ASSERT_EQ(location.size(), 9u);
+    for (std::size_t i = 0; i < location.size(); ++i)
+      EXPECT_TRUE(i == 4 ? location[i] == ':' : std::isxdigit(location[i]) && !std::islower(location[i]))
+          << location;
+    EXPECT_TRUE(seen.insert(location).second) << location;
+  }
+}
+
+}  // namespace
+}  // namespace kv
