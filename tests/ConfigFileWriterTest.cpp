@@ -1,9 +1,8 @@
-#include "flow/ConfigFileWriter.h"
-
 #include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +15,7 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "flow/ConfigFileWriter.h"
 #include "flow/Driver.h"
 #include "support/ReviewUser.h"
 #include "support/ScreenDump.h"
@@ -93,7 +91,8 @@ TEST(ConfigFileFormat, EachValueStandsUnchangedOnItsLine) {
 std::map<std::string, std::string> snapshot(const fs::path& directory) {
   std::map<std::string, std::string> contents;
   for (const std::string& name : namesIn(directory))
-    contents[name] = fs::is_directory(directory / name) ? "<directory>" : readFile(directory / name);
+    contents[name] =
+        fs::is_directory(directory / name) ? "<directory>" : readFile(directory / name);
   return contents;
 }
 
@@ -135,7 +134,9 @@ std::string trimmedRow(const Console& screen, int row) {
   return text;
 }
 
-bool runningAsRoot() { return ::geteuid() == 0; }
+bool runningAsRoot() {
+  return ::geteuid() == 0;
+}
 
 class ConfigFileWriterTest : public ::testing::Test {
  protected:
@@ -144,24 +145,29 @@ class ConfigFileWriterTest : public ::testing::Test {
 
   // Runs the whole program, RETURN at the review, into target; the write must fail with
   // the report of message and step under the review prompt and leave target as it was.
-  void expectReport(std::string_view message, WriteStep step, const fs::path& target) {
+  // A limit, if given, is lowered at the review, so that it bites the writer alone.
+  void expectReport(std::string_view message, WriteStep step, const fs::path& target,
+                    std::optional<std::pair<int, rlim_t>> limit = std::nullopt) {
     const auto before = snapshot(target);
     test::ReviewUser user{"\r"};
+    std::optional<ScopedLimit> lowered;
+    if (limit) user.atReview = [&] { lowered.emplace(limit->first, limit->second); };
     Session session(user, target);
     EXPECT_EQ(runProgram(session), ExitReason::Reported);
+    lowered.reset();
     ASSERT_EQ(user.reviewFrames.size(), 1u);
     const Console& screen = session.console;
     EXPECT_EQ(trimmedRow(screen, 22), trimmedRow(user.reviewFrames[0], 22));
-    EXPECT_EQ(trimmedRow(screen, 23),
-              std::string(message) + " in module KV-SETUP at address " +
-                  std::string(locationOf(step)));
+    EXPECT_EQ(trimmedRow(screen, 23), std::string(message) + " in module KV-SETUP at address " +
+                                          std::string(locationOf(step)));
     EXPECT_EQ(trimmedRow(screen, 24), "");
     EXPECT_EQ(user.discards, 0);
     EXPECT_EQ(user.pauses, 0);
     EXPECT_EQ(snapshot(target), before);
   }
-  void expectReport(std::string_view message, WriteStep step) {
-    expectReport(message, step, directory());
+  void expectReport(std::string_view message, WriteStep step,
+                    std::optional<std::pair<int, rlim_t>> limit = std::nullopt) {
+    expectReport(message, step, directory(), limit);
   }
 
  private:
@@ -206,23 +212,26 @@ TEST_F(ConfigFileWriterTest, RemovedWorkingDirectoryIsPathNotFound) {
   EXPECT_TRUE(fs::is_empty(directory()));
 }
 
-void ignoreSignal(int) {}
+volatile std::sig_atomic_t fileSizeSignals = 0;
+void countFileSizeSignal(int) {
+  fileSizeSignals = fileSizeSignals + 1;
+}
 
 // Whatever the limit cuts the file at, the old file stays and the process lives.
 TEST_F(ConfigFileWriterTest, FileSizeLimitIsDiskFull) {
   writeFile(file(), kOldContents);
   struct sigaction mine {};
-  mine.sa_handler = ignoreSignal;
+  mine.sa_handler = countFileSizeSignal;
   struct sigaction saved {};
   ::sigaction(SIGXFSZ, &mine, &saved);
   for (const rlim_t limit : {0, 1, 43}) {  // every file is at least 44 bytes
     SCOPED_TRACE("limit " + std::to_string(limit));
-    const ScopedLimit fileSize(RLIMIT_FSIZE, limit);
-    expectReport("Disk full", WriteStep::Write);
+    expectReport("Disk full", WriteStep::Write, std::pair{RLIMIT_FSIZE, limit});
   }
   struct sigaction after {};
   ::sigaction(SIGXFSZ, &saved, &after);
-  EXPECT_EQ(after.sa_handler, ignoreSignal);  // the writer put back what it found
+  EXPECT_EQ(fileSizeSignals, 0);  // ignored while writing, where it would end the program
+  EXPECT_EQ(after.sa_handler, countFileSizeSignal);  // and put back afterwards
 }
 
 // Every open the writer makes can be the one refused; each refusal leaves the old file,
@@ -247,10 +256,8 @@ TEST_F(ConfigFileWriterTest, DescriptorLimitIsTooManyFiles) {
   }
   EXPECT_GE(refusals, 3);
   EXPECT_EQ(readFile(file()), kDistributedFile);
-
-  writeFile(file(), kOldContents);
-  const ScopedLimit files(RLIMIT_NOFILE, static_cast<rlim_t>(lowest));
-  expectReport("Too many files", WriteStep::Open);
+  // The whole program is not run under this limit: the sanitizers need descriptors of
+  // their own while it runs.
 }
 
 TEST_F(ConfigFileWriterTest, FileLockedByAnotherProgramIsPermissionDenied) {
@@ -294,7 +301,8 @@ Outcome writeAsOrdinaryUser(const fs::path& directory) {
   }
   ::close(channel[1]);
   Outcome outcome{Outcome::Skipped, {}};
-  if (::read(channel[0], &outcome, sizeof outcome) != sizeof outcome) outcome.kind = Outcome::Skipped;
+  if (::read(channel[0], &outcome, sizeof outcome) != sizeof outcome)
+    outcome.kind = Outcome::Skipped;
   ::close(channel[0]);
   ::waitpid(child, nullptr, 0);
   return outcome;
@@ -468,15 +476,24 @@ TEST_F(ConfigFileWriterTest, LinkToAReadOnlyFileIsRefused) {
 
 TEST(FileWriteMessages, SystemErrorsBecomeTheUsersMessages) {
   const std::pair<int, std::string_view> cases[] = {
-      {ENOENT, "Path not found"},          {ENOTDIR, "Path not found"},
-      {EACCES, "Path/File access error"},  {EPERM, "Path/File access error"},
-      {EISDIR, "Path/File access error"},  {EROFS, "Permission denied"},
-      {ETXTBSY, "Permission denied"},      {EWOULDBLOCK, "Permission denied"},
-      {EMFILE, "Too many files"},          {ENFILE, "Too many files"},
-      {ENOSPC, "Disk full"},               {EDQUOT, "Disk full"},
-      {EFBIG, "Disk full"},                {ENOMEDIUM, "Disk not ready"},
-      {EMEDIUMTYPE, "Disk-media error"},   {ENXIO, "Device unavailable"},
-      {ENODEV, "Device unavailable"},      {EIO, "Device I/O error"},
+      {ENOENT, "Path not found"},
+      {ENOTDIR, "Path not found"},
+      {EACCES, "Path/File access error"},
+      {EPERM, "Path/File access error"},
+      {EISDIR, "Path/File access error"},
+      {EROFS, "Permission denied"},
+      {ETXTBSY, "Permission denied"},
+      {EWOULDBLOCK, "Permission denied"},
+      {EMFILE, "Too many files"},
+      {ENFILE, "Too many files"},
+      {ENOSPC, "Disk full"},
+      {EDQUOT, "Disk full"},
+      {EFBIG, "Disk full"},
+      {ENOMEDIUM, "Disk not ready"},
+      {EMEDIUMTYPE, "Disk-media error"},
+      {ENXIO, "Device unavailable"},
+      {ENODEV, "Device unavailable"},
+      {EIO, "Device I/O error"},
       {EPROTO, "Device I/O error"},
   };
   for (const auto& [error, message] : cases) EXPECT_EQ(messageForError(error), message) << error;
@@ -485,12 +502,13 @@ TEST(FileWriteMessages, SystemErrorsBecomeTheUsersMessages) {
 // Nine characters, upper-case hex around a colon, one per step, none the console's.
 TEST(FileWriteMessages, EachStepHasItsOwnLocation) {
   std::set<std::string_view> seen = {"0C7A:0113"};
-  for (const WriteStep step : {WriteStep::Open, WriteStep::Write, WriteStep::Sync,
-                               WriteStep::Close, WriteStep::Rename}) {
+  for (const WriteStep step :
+       {WriteStep::Open, WriteStep::Write, WriteStep::Sync, WriteStep::Close, WriteStep::Rename}) {
     const std::string_view location = locationOf(step);
     ASSERT_EQ(location.size(), 9u);
     for (std::size_t i = 0; i < location.size(); ++i)
-      EXPECT_TRUE(i == 4 ? location[i] == ':' : std::isxdigit(location[i]) && !std::islower(location[i]))
+      EXPECT_TRUE(i == 4 ? location[i] == ':'
+                         : std::isxdigit(location[i]) && !std::islower(location[i]))
           << location;
     EXPECT_TRUE(seen.insert(location).second) << location;
   }

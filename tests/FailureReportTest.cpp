@@ -1,5 +1,3 @@
-#include "flow/FailureReport.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 #include "console/Banner.h"
 #include "flow/ConfigFileWriter.h"
 #include "flow/Driver.h"
+#include "flow/FailureReport.h"
 #include "support/ReviewUser.h"
 #include "support/ScreenDump.h"
 #include "support/ScriptedTerminal.h"
