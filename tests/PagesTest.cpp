@@ -5,6 +5,7 @@
 #include "screens/Pages.h"
 #include "support/ScreenChecks.h"
 #include "support/ScreenDump.h"
+#include "support/TemporaryDirectory.h"
 
 namespace kv {
 namespace {
@@ -131,9 +132,8 @@ TEST(Pages, OtherKeysAtThePromptChangeNothing) {
 }
 
 TEST(Pages, EscapeAtTheReferencePromptEndsWithoutAFile) {
-  const auto directory = std::filesystem::path(::testing::TempDir()) / "kv-pages-escape";
-  std::filesystem::create_directories(directory);
-  std::filesystem::remove(directory / "kv.cnf");
+  test::TemporaryDirectory scratch;
+  const auto& directory = scratch.path();
   FramedRun run({kRet, kEsc}, directory);
   EXPECT_EQ(runProgram(run.session), ExitReason::Restored);
   EXPECT_FALSE(std::filesystem::exists(directory / "kv.cnf"));

@@ -7,6 +7,7 @@
 #include "support/ScreenChecks.h"
 #include "support/ScreenDump.h"
 #include "support/ScriptedTerminal.h"
+#include "support/TemporaryDirectory.h"
 
 namespace kv {
 namespace {
@@ -119,28 +120,21 @@ std::string viewportText(const Console& console) {
   return text;
 }
 
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class TypicalRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(directory);
-    std::filesystem::remove(directory / "kv.cnf");
     for (const Wait& wait : kWaits) terminal.type(wait.key);
   }
 
-  const std::filesystem::path directory =
-      std::filesystem::path(::testing::TempDir()) / "kv-typical-run";
+  test::TemporaryDirectory scratch;
+  const std::filesystem::path directory = scratch.path();
   test::ScriptedTerminal terminal;
   Session session{terminal, directory};
 };
 
 TEST_F(TypicalRun, WritesTheFileAndLeavesAnEmptyLightGreyScreen) {
   EXPECT_EQ(runProgram(session), ExitReason::Restored);
-  EXPECT_EQ(readFile(directory / "kv.cnf"), kExpectedFile);
+  EXPECT_EQ(test::readFile(directory / "kv.cnf"), kExpectedFile);
   EXPECT_EQ(terminal.keysLeft(), 0u);
   for (int row = 1; row <= kScreenRows; ++row) {
     EXPECT_EQ(test::trimmedRow(session.console, row), "") << row;
@@ -189,8 +183,8 @@ TEST_F(TypicalRun, GoldenScreensAtTwoPrompts) {
 }
 
 TEST(ReviewReRun, TypedScreenStartsFromItsConstantNotTheStoredValue) {
-  const auto directory = std::filesystem::path(::testing::TempDir()) / "kv-review-rerun";
-  std::filesystem::create_directories(directory);
+  test::TemporaryDirectory scratch;
+  const auto& directory = scratch.path();
   test::ScriptedTerminal terminal;
   // Pages, entries 1 to 5 kept, "30" typed for entry 6, the rest kept or declined.
   for (const char* key :
@@ -210,7 +204,7 @@ TEST(ReviewReRun, TypedScreenStartsFromItsConstantNotTheStoredValue) {
   EXPECT_EQ(test::textAt(field, 14, 1, 23), "Wait for connection: 45");
   EXPECT_TRUE(test::cursorAt(field, 14, 22, true));
   EXPECT_EQ(test::textAt(frames.back(), 13, 35, 7), "f) \"45\"");
-  EXPECT_EQ(readFile(directory / "kv.cnf"),
+  EXPECT_EQ(test::readFile(directory / "kv.cnf"),
             "\"1\"\r\n\"ATZ\"\r\n\"2400\"\r\n\"ATDT\"\r\n\"9999\"\r\n\"45\"\r\n\"10\"\r\n"
             "\" \"\r\n\" \"\r\n\" \"\r\n\" \"\r\n");
 }
