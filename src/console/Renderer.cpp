@@ -1,0 +1,227 @@
+#include "console/Renderer.h"
+
+namespace kv {
+
+namespace {
+
+constexpr std::string_view kResetAndClear = "\x1b[0m\x1b[H\x1b[2J";
+constexpr std::string_view kHideCursor = "\x1b[?25l";
+constexpr std::string_view kShowCursor = "\x1b[?25h";
+constexpr std::string_view kEraseToLineEnd = "\x1b[K";
+constexpr std::uint8_t kBlank = ' ';
+// Beyond this many cells a relative move is always cheaper than printing them again.
+constexpr int kLongestReprint = 8;
+// What the move after an erase costs, at most, when the row has more changes.
+constexpr int kMoveAfterErase = 4;
+
+std::string controlSequence(int count, char final) {
+  std::string sequence = "\x1b[";
+  if (count != 1) sequence += std::to_string(count);
+  sequence += final;
+  return sequence;
+}
+
+const std::string& cheaper(const std::string& one, const std::string& other) {
+  return other.size() < one.size() ? other : one;
+}
+
+int digitCount(int number) {
+  return number >= 100 ? 3 : number >= 10 ? 2 : 1;
+}
+
+}  // namespace
+
+bool Renderer::looksSame(const Shown& shown, const Shown& wanted) {
+  if (shown.code != wanted.code || shown.pen.background != wanted.pen.background) return false;
+  // A blank shows no foreground.
+  return shown.code == kBlank || shown.pen.foreground == wanted.pen.foreground;
+}
+
+Renderer::ShownRow Renderer::wantedRow(const Console& screen, int row) {
+  ShownRow wanted;
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    const Cell& cell = screen.cell(row, column);
+    wanted[static_cast<std::size_t>(column - 1)] = {cell.code,
+                                                    penFor(cell.foreground, cell.background)};
+  }
+  return wanted;
+}
+
+Renderer::Shown& Renderer::front(int row, int column) {
+  return front_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+}
+
+std::string_view Renderer::render(const Console& screen) {
+  out_.clear();
+  if (!frontKnown_) clearTerminal();
+  // Hidden before drawing and shown after, so the cursor never flickers across the screen.
+  if (!screen.cursorVisible()) showCursor(false);
+  for (int row = 1; row <= kScreenRows; ++row) drawRow(wantedRow(screen, row), row);
+  moveTo(screen.visibleRow(), screen.visibleColumn());
+  if (screen.cursorVisible()) showCursor(true);
+  return out_;
+}
+
+void Renderer::invalidate() {
+  frontKnown_ = false;
+  cursorKnown_ = false;
+  pen_.reset();
+  cursorShown_.reset();
+}
+
+void Renderer::clearTerminal() {
+  out_ += kResetAndClear;
+  for (ShownRow& row : front_) row.fill(Shown{kBlank, kDefaultPen});
+  frontKnown_ = true;
+  pen_ = kDefaultPen;
+  cursorKnown_ = true;
+  row_ = 1;
+  column_ = 1;
+}
+
+void Renderer::drawRow(const ShownRow& wanted, int row) {
+  int column = 1;
+  while (column <= kScreenColumns) {
+    const Shown& cell = wanted[static_cast<std::size_t>(column - 1)];
+    if (looksSame(front(row, column), cell)) {
+      ++column;
+    } else if (!eraseBlanks(wanted, row, column, column)) {
+      drawCell(cell, row, column);
+      ++column;
+    }
+  }
+}
+
+// Erases a run of changed blanks starting at column when that is cheaper than
+// printing them, and sets next to the column after it. Only blanks on black are
+// erased: an erase in another colour is not drawn alike by every terminal, and the
+// line erase stays in the terminal's own background, which is what lies beyond column 80.
+bool Renderer::eraseBlanks(const ShownRow& wanted, int row, int column, int& next) {
+  const Pen pen = wanted[static_cast<std::size_t>(column - 1)].pen;
+  if (wanted[static_cast<std::size_t>(column - 1)].code != kBlank ||
+      (pen.background != kDefaultPen.background && pen.background != backgroundSgr(0)))
+    return false;
+  int end = column;
+  int last = column;  // the last cell of the run that differs
+  int changed = 0;
+  for (; end <= kScreenColumns; ++end) {
+    const Shown& cell = wanted[static_cast<std::size_t>(end - 1)];
+    if (cell.code != kBlank || cell.pen.background != pen.background) break;
+    if (!looksSame(front(row, end), cell)) {
+      last = end;
+      ++changed;
+    }
+  }
+  const bool toLineEnd = end > kScreenColumns && pen.background == kDefaultPen.background;
+  const int count = last - column + 1;
+  if (toLineEnd && changed > static_cast<int>(kEraseToLineEnd.size())) {
+    moveTo(row, column);
+    usePenForBlank(pen);
+    out_ += kEraseToLineEnd;
+    last = kScreenColumns;
+  } else if (changed > 3 + digitCount(count) + kMoveAfterErase) {
+    moveTo(row, column);
+    usePenForBlank(pen);
+    out_ += controlSequence(count, 'X');
+  } else {
+    return false;
+  }
+  for (int erased = column; erased <= last; ++erased) front(row, erased) = {kBlank, *pen_};
+  next = last + 1;
+  return true;
+}
+
+void Renderer::drawCell(const Shown& cell, int row, int column) {
+  moveTo(row, column);
+  if (cell.code == kBlank)
+    usePenForBlank(cell.pen);
+  else
+    usePen(cell.pen);
+  out_ += glyphFor(cell.code, glyphs_);
+  front(row, column) = {cell.code, *pen_};
+  // Past column 80 a wider terminal moves on and a narrower one stays: ask again.
+  if (column == kScreenColumns)
+    cursorKnown_ = false;
+  else
+    column_ = column + 1;
+}
+
+void Renderer::usePen(const Pen& pen) {
+  if (pen_ == pen) return;
+  std::string sequence = "\x1b[";
+  if (pen == kDefaultPen) {
+    sequence += '0';
+  } else if (pen_ && pen_->foreground == pen.foreground) {
+    sequence += std::to_string(pen.background);
+  } else if (pen_ && pen_->background == pen.background) {
+    sequence += std::to_string(pen.foreground);
+  } else {
+    if (!pen_) sequence += "0;";  // from an unknown state: nothing else may linger
+    sequence += std::to_string(pen.foreground) + ';' + std::to_string(pen.background);
+  }
+  out_ += sequence + 'm';
+  pen_ = pen;
+}
+
+// A blank needs only its background right; the foreground can stay as it is.
+void Renderer::usePenForBlank(const Pen& pen) {
+  if (!pen_ || pen_->background != pen.background) usePen(pen);
+}
+
+void Renderer::showCursor(bool shown) {
+  if (cursorShown_ == shown) return;
+  out_ += shown ? kShowCursor : kHideCursor;
+  cursorShown_ = shown;
+}
+
+void Renderer::moveTo(int row, int column) {
+  if (cursorKnown_ && row_ == row && column_ == column) return;
+  std::string absolute = "\x1b[";
+  if (row != 1 || column != 1) absolute += std::to_string(row);
+  if (column != 1) absolute += ';' + std::to_string(column);
+  absolute += 'H';
+  if (cursorKnown_)
+    out_ += cheaper(absolute, vertical(row) + horizontal(row, column_, column));
+  else
+    out_ += absolute;
+  cursorKnown_ = true;
+  row_ = row;
+  column_ = column;
+}
+
+// Line feeds go straight down (output processing is off) and never start on row 25,
+// so they never scroll.
+std::string Renderer::vertical(int toRow) const {
+  const int rows = toRow - row_;
+  if (rows == 0) return {};
+  if (rows < 0) return controlSequence(-rows, 'A');
+  return cheaper(std::string(static_cast<std::size_t>(rows), '\n'), controlSequence(rows, 'B'));
+}
+
+std::string Renderer::horizontal(int row, int fromColumn, int toColumn) const {
+  if (toColumn == fromColumn) return {};
+  if (toColumn > fromColumn) {
+    const std::string forward = controlSequence(toColumn - fromColumn, 'C');
+    const auto again = reprint(row, fromColumn, toColumn);
+    return again ? cheaper(forward, *again) : forward;
+  }
+  std::string fromStart = "\r";
+  if (toColumn > 1) fromStart += horizontal(row, 1, toColumn);
+  return cheaper(controlSequence(fromColumn - toColumn, 'D'), fromStart);
+}
+
+// The bytes that move right by printing again what the cells already show, when the
+// pen in force draws them alike.
+std::optional<std::string> Renderer::reprint(int row, int fromColumn, int toColumn) const {
+  if (!pen_ || toColumn - fromColumn > kLongestReprint) return std::nullopt;
+  std::string bytes;
+  for (int column = fromColumn; column < toColumn; ++column) {
+    const Shown& shown =
+        front_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+    if (!looksSame(Shown{shown.code, *pen_}, shown)) return std::nullopt;
+    bytes += glyphFor(shown.code, glyphs_);
+  }
+  return bytes;
+}
+
+}  // namespace kv

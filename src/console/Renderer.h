@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/CodePage437.h"
+#include "console/Console.h"
+#include "console/TerminalColours.h"
+
+namespace kv {
+
+// Turns the model screen into terminal output. It keeps what the terminal shows
+// (the front) and builds the bytes that change it into the next screen: only the
+// cells that look different, the cheapest cursor moves, and colour and cursor
+// changes only when they change. The screen sits at the top-left of the terminal.
+// Writes nothing itself; the caller sends the bytes.
+class Renderer {
+ public:
+  explicit Renderer(GlyphSet glyphs) : glyphs_(glyphs) {}
+
+  // The bytes that make the terminal show screen. The view stays valid until the next call.
+  std::string_view render(const Console& screen);
+  // Forgets what the terminal shows: the next frame clears it and draws everything.
+  void invalidate();
+
+ private:
+  // A cell as the terminal draws it.
+  struct Shown {
+    std::uint8_t code = ' ';
+    Pen pen;
+  };
+  using ShownRow = std::array<Shown, kScreenColumns>;
+
+  static bool looksSame(const Shown& shown, const Shown& wanted);
+  static ShownRow wantedRow(const Console& screen, int row);
+  Shown& front(int row, int column);
+
+  void clearTerminal();
+  void drawRow(const ShownRow& wanted, int row);
+  bool eraseBlanks(const ShownRow& wanted, int row, int column, int& next);
+  void drawCell(const Shown& cell, int row, int column);
+  void usePen(const Pen& pen);
+  void usePenForBlank(const Pen& pen);
+  void showCursor(bool shown);
+  void moveTo(int row, int column);
+
+  std::string vertical(int toRow) const;
+  std::string horizontal(int row, int fromColumn, int toColumn) const;
+  std::optional<std::string> reprint(int row, int fromColumn, int toColumn) const;
+
+  GlyphSet glyphs_;
+  std::string out_;
+  std::array<ShownRow, kScreenRows> front_{};
+  bool frontKnown_ = false;
+  bool cursorKnown_ = false;
+  int row_ = 1;
+  int column_ = 1;
+  std::optional<Pen> pen_;
+  std::optional<bool> cursorShown_;
+};
+
+}  // namespace kv

@@ -1,0 +1,57 @@
+#include "console/TerminalColours.h"
+
+#include <array>
+
+namespace kv {
+
+namespace {
+
+// The terminal's eight base colours, in the order of its SGR parameters.
+enum class Ansi : std::uint8_t { Black, Red, Green, Yellow, Blue, Magenta, Cyan, White };
+
+struct TerminalColour {
+  Ansi base;
+  bool bright;
+};
+
+// The text palette's numbering is not the terminal's: blue and red, cyan and brown swap places.
+constexpr std::array<TerminalColour, 16> kPalette = {{
+    {Ansi::Black, false},    // 0 black
+    {Ansi::Blue, false},     // 1 blue
+    {Ansi::Green, false},    // 2 green
+    {Ansi::Cyan, false},     // 3 cyan
+    {Ansi::Red, false},      // 4 red
+    {Ansi::Magenta, false},  // 5 magenta
+    {Ansi::Yellow, false},   // 6 brown
+    {Ansi::White, false},    // 7 light grey
+    {Ansi::Black, true},     // 8 dark grey
+    {Ansi::Blue, true},      // 9 light blue
+    {Ansi::Green, true},     // 10 light green
+    {Ansi::Cyan, true},      // 11 light cyan
+    {Ansi::Red, true},       // 12 light red
+    {Ansi::Magenta, true},   // 13 light magenta
+    {Ansi::Yellow, true},    // 14 yellow
+    {Ansi::White, true},     // 15 bright white
+}};
+
+constexpr int kLightGrey = 7;
+constexpr int kBlack = 0;
+
+}  // namespace
+
+int foregroundSgr(int colour) {
+  const TerminalColour& name = kPalette[static_cast<std::size_t>(colour & 15)];
+  return (name.bright ? 90 : 30) + static_cast<int>(name.base);
+}
+
+int backgroundSgr(int colour) {
+  return 40 + static_cast<int>(kPalette[static_cast<std::size_t>(colour & 7)].base);
+}
+
+Pen penFor(int foreground, int background) {
+  if (foreground == kLightGrey && background == kBlack) return kDefaultPen;
+  return Pen{static_cast<std::uint8_t>(foregroundSgr(foreground)),
+             static_cast<std::uint8_t>(backgroundSgr(background))};
+}
+
+}  // namespace kv
