@@ -1,0 +1,219 @@
+#include "console/PosixTerminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <thread>
+
+#include "console/TerminalSignals.h"
+#include "flow/ProgramExit.h"
+
+namespace kv {
+
+namespace {
+
+constexpr std::string_view kAutowrapOff = "\x1b[?7l";
+// The set-up undone in reverse: autowrap back on, attributes reset, cursor shown.
+constexpr std::string_view kRestoreBytes = "\x1b[?7h\x1b[0m\x1b[?25h";
+
+[[noreturn]] void throwSystemError(const char* operation) {
+  throw TerminalError{errno, operation};
+}
+
+bool isTerminal(int descriptor) {
+  return ::isatty(descriptor) == 1;
+}
+
+// The terminal whose modes the program changes: the keyboard's, or in scripted mode
+// the screen's, so that keys typed meanwhile are not echoed into the picture.
+int deviceOf(int input, int output) {
+  if (isTerminal(input)) return input;
+  return isTerminal(output) ? output : -1;
+}
+
+// Raw input without echo, but interrupt keys still raise their signals; output goes
+// out unchanged, so a line feed only moves down.
+termios rawModes(termios modes) {
+  modes.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  modes.c_cflag |= CS8;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+// Writes every byte, through partial writes, interruptions and a non-blocking descriptor.
+bool writeAllBytes(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+    if (written >= 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      pollfd ready{descriptor, POLLOUT, 0};
+      ::poll(&ready, 1, -1);
+    } else if (errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+PosixTerminal::PosixTerminal(TerminalSetup setup)
+    : setup_(std::move(setup)),
+      inputIsTerminal_(isTerminal(setup_.input)),
+      interactive_(inputIsTerminal_ && isTerminal(setup_.output)),
+      device_(deviceOf(setup_.input, setup_.output)),
+      decoder_(setup_.escapeDelay),
+      renderer_(setup_.glyphs) {}
+
+PosixTerminal::~PosixTerminal() {
+  restore();
+  for (const int end : wakePipe_)
+    if (end >= 0) ::close(end);
+}
+
+void PosixTerminal::start() {
+  if (started_) return;
+  if (device_ >= 0) {
+    if (::tcgetattr(device_, &saved_) != 0) throwSystemError("tcgetattr");
+    const termios raw = rawModes(saved_);
+    if (::tcsetattr(device_, TCSADRAIN, &raw) != 0) throwSystemError("tcsetattr");
+    if (wakePipe_[0] < 0 && ::pipe2(wakePipe_.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+      const int error = errno;
+      ::tcsetattr(device_, TCSADRAIN, &saved_);
+      throw TerminalError{error, "pipe"};
+    }
+    armTerminalSignals({device_, setup_.output, wakePipe_[1], saved_, kRestoreBytes});
+  }
+  started_ = true;
+  writeAll(kAutowrapOff);
+}
+
+void PosixTerminal::restore() noexcept {
+  if (!started_) return;
+  started_ = false;
+  writeAllBytes(setup_.output, kRestoreBytes);
+  if (device_ < 0) return;
+  ::tcsetattr(device_, TCSADRAIN, &saved_);
+  disarmTerminalSignals();
+}
+
+void PosixTerminal::present(const Console& screen) {
+  shown_ = screen;
+  writeAll(renderer_.render(screen));
+}
+
+Key PosixTerminal::pollKey() {
+  if (isScripted()) return readScriptedKey();
+  readInput(0);
+  decoder_.expire(setup_.clock());
+  return decoder_.takeKey();
+}
+
+Key PosixTerminal::waitKey() {
+  if (isScripted()) return readScriptedKey();
+  for (;;) {
+    decoder_.expire(setup_.clock());
+    if (decoder_.hasKey()) return decoder_.takeKey();
+    readInput(millisecondsUntilDeadline());
+  }
+}
+
+void PosixTerminal::discardKeys() {
+  if (isScripted()) return;
+  pollfd input{setup_.input, POLLIN, 0};
+  std::array<char, 256> bytes;
+  while (::poll(&input, 1, 0) > 0 && (input.revents & POLLIN) != 0 &&
+         ::read(setup_.input, bytes.data(), bytes.size()) > 0) {
+  }
+  decoder_.clear();
+}
+
+void PosixTerminal::pause(std::chrono::milliseconds duration) {
+  std::this_thread::sleep_for(duration);
+}
+
+Key PosixTerminal::readScriptedKey() {
+  if (scriptedStart_ == scriptedEnd_) {
+    ssize_t count = 0;
+    do {
+      count = ::read(setup_.input, scripted_.data(), scripted_.size());
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) throwSystemError("read");
+    if (count == 0) throw ProgramExit{ExitReason::InputExhausted};
+    scriptedStart_ = 0;
+    scriptedEnd_ = static_cast<std::size_t>(count);
+  }
+  return Key(1, scripted_[scriptedStart_++]);
+}
+
+// Blocks in poll() until input, a signal's wake-up or the timeout (-1: none), so a
+// waiting program uses no processor time.
+void PosixTerminal::readInput(int timeoutMilliseconds) {
+  std::array<pollfd, 2> ready{{{setup_.input, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}}};
+  if (::poll(ready.data(), ready.size(), timeoutMilliseconds) < 0) {
+    if (errno == EINTR) return;
+    throwSystemError("poll");
+  }
+  if ((ready[1].revents & POLLIN) != 0) takeSignalWakeUps();
+  if ((ready[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) return;
+  std::array<char, 256> bytes;
+  const ssize_t count = ::read(setup_.input, bytes.data(), bytes.size());
+  if (count == 0) throw ProgramExit{ExitReason::InputExhausted};  // the terminal hung up
+  if (count < 0) {
+    if (errno == EINTR || errno == EAGAIN) return;
+    throwSystemError("read");
+  }
+  decoder_.feed({bytes.data(), static_cast<std::size_t>(count)}, setup_.clock());
+}
+
+int PosixTerminal::millisecondsUntilDeadline() const {
+  const auto deadline = decoder_.deadline();
+  if (!deadline) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - setup_.clock());
+  return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, INT_MAX));
+}
+
+// Suspend gives the terminal back before stopping and takes it again after; a
+// continue or a new window size may have disturbed the picture, so it is drawn anew.
+void PosixTerminal::takeSignalWakeUps() {
+  bool suspend = false;
+  bool redraw = false;
+  std::array<char, 32> events;
+  ssize_t count = 0;
+  while ((count = ::read(wakePipe_[0], events.data(), events.size())) > 0)
+    for (ssize_t i = 0; i < count; ++i) {
+      if (events[static_cast<std::size_t>(i)] == static_cast<char>(SignalEvent::Suspend))
+        suspend = true;
+      else
+        redraw = true;
+    }
+  if (suspend) {
+    restore();
+    ::raise(SIGTSTP);
+    start();
+    while (::read(wakePipe_[0], events.data(), events.size()) > 0) {
+    }
+    redraw = true;
+  }
+  if (redraw && started_ && shown_) {
+    renderer_.invalidate();
+    writeAll(renderer_.render(*shown_));
+  }
+}
+
+void PosixTerminal::writeAll(std::string_view bytes) {
+  if (!writeAllBytes(setup_.output, bytes)) throwSystemError("write");
+}
+
+}  // namespace kv
