@@ -1,21 +1,13 @@
 #include "support/ScreenDump.h"
 
-namespace kv::test {
+#include "console/CodePage437.h"
 
-namespace {
-std::string glyph(std::uint8_t code) {
-  switch (code) {
-    case 181: return "\u2561";
-    case 198: return "\u255E";
-    case 205: return "\u2550";
-    default: return std::string(1, static_cast<char>(code));
-  }
-}
-}  // namespace
+namespace kv::test {
 
 std::string rowText(const Console& console, int row) {
   std::string text;
-  for (int column = 1; column <= kScreenColumns; ++column) text += glyph(console.cell(row, column).code);
+  for (int column = 1; column <= kScreenColumns; ++column)
+    text += glyphFor(console.cell(row, column).code, GlyphSet::Utf8);
   return text;
 }
 

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "console/KeyDecoder.h"
+
+namespace kv {
+namespace {
+
+using namespace std::chrono_literals;
+using Keys = std::vector<Key>;
+
+const KeyDecoder::TimePoint kStart{};
+
+Keys drain(KeyDecoder& decoder) {
+  Keys keys;
+  while (decoder.hasKey()) keys.push_back(decoder.takeKey());
+  return keys;
+}
+
+Key scanKey(std::uint8_t scanCode) {
+  return Key(1, '\0') + static_cast<char>(scanCode);
+}
+
+Keys decodeAll(std::string_view bytes) {
+  KeyDecoder decoder;
+  decoder.feed(bytes, kStart);
+  return drain(decoder);
+}
+
+}  // namespace
+
+void PrintTo(const KeySequence& sequence, std::ostream* out) {
+  *out << testing::PrintToString(std::string(sequence.bytes));
+}
+
+namespace {
+
+class KnownSequence : public testing::TestWithParam<KeySequence> {};
+
+TEST_P(KnownSequence, IsOneKeyWithItsScanCode) {
+  const KeySequence sequence = GetParam();
+  EXPECT_EQ(decodeAll(sequence.bytes), Keys{scanKey(sequence.scanCode)});
+}
+
+TEST_P(KnownSequence, SplitAcrossReadsIsStillOneKey) {
+  const KeySequence sequence = GetParam();
+  KeyDecoder decoder;
+  for (const char byte : sequence.bytes) {
+    EXPECT_FALSE(decoder.hasKey());
+    decoder.feed(std::string_view(&byte, 1), kStart + 1ms);
+  }
+  EXPECT_EQ(drain(decoder), Keys{scanKey(sequence.scanCode)});
+}
+
+TEST_P(KnownSequence, KeepsItsPlaceAmongTypedKeys) {
+  const std::string bytes = "a" + std::string(GetParam().bytes) + "b";
+  EXPECT_EQ(decodeAll(bytes), (Keys{"a", scanKey(GetParam().scanCode), "b"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KnownSequence, testing::ValuesIn(keySequences()));
+
+struct Decoding {
+  const char* name;
+  std::string bytes;
+  Keys keys;
+};
+
+void PrintTo(const Decoding& decoding, std::ostream* out) {
+  *out << decoding.name;
+}
+
+class Decodes : public testing::TestWithParam<Decoding> {};
+
+TEST_P(Decodes, BytesIntoKeys) {
+  EXPECT_EQ(decodeAll(GetParam().bytes), GetParam().keys);
+}
+
+const Key kUp = scanKey(0x48);
+const Key kUnknown = scanKey(kUnknownScanCode);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Decodes,
+    testing::Values(
+        Decoding{"DeleteIsBackspace", "\x7f", {"\b"}}, Decoding{"CtrlHIsBackspace", "\x08", {"\b"}},
+        Decoding{"CarriageReturnIsReturn", "\r", {"\r"}},
+        Decoding{"LineFeedIsReturn", "\n", {"\r"}},
+        Decoding{"EscapeThenLetterAreTwoKeys", "\x1bx", {"\x1b", "x"}},
+        Decoding{"EscapeThenEscapeSequence", "\x1b\x1b[A", {"\x1b", kUp}},
+        Decoding{"HighBytesAreOneKeyEach", "\x80\xc3\xa9\xff", {"\x80", "\xc3", "\xa9", "\xff"}},
+        Decoding{"UnknownCsiIsConsumedWhole", "\x1b[200~1", {kUnknown, "1"}},
+        Decoding{"CsiWithIntermediateIsConsumedWhole", "\x1b[2 qz", {kUnknown, "z"}},
+        Decoding{"ModifiedCursorKeyIsTheCursorKey", "\x1b[1;5A", {kUp}},
+        Decoding{"ModifiedDeleteIsDelete", "\x1b[3;2~", {scanKey(0x53)}},
+        Decoding{"BrokenCsiIsDroppedUpToTheBreak", "\x1b[12\x1b[A", {kUp}},
+        Decoding{"NulIsNoKey", std::string("a\0b", 3), {"a", "b"}},
+        Decoding{"TypedAheadKeysKeepTheirOrder",
+                 "a\x1b[Ab\x7f\r\x1bOPx",
+                 {"a", kUp, "b", "\b", "\r", scanKey(0x3B), "x"}}),
+    [](const testing::TestParamInfo<Decoding>& info) { return info.param.name; });
+
+TEST(KeyDecoderEscape, LoneEscapeWaitsForTheDelay) {
+  KeyDecoder decoder(25ms);
+  decoder.feed("\x1b", kStart);
+  EXPECT_FALSE(decoder.hasKey());
+  EXPECT_EQ(decoder.deadline(), kStart + 25ms);
+  decoder.expire(kStart + 24ms);
+  EXPECT_FALSE(decoder.hasKey());
+  decoder.expire(kStart + 25ms);
+  EXPECT_EQ(drain(decoder), Keys{"\x1b"});
+  EXPECT_FALSE(decoder.deadline());
+}
+
+TEST(KeyDecoderEscape, DelayIsConfigurable) {
+  KeyDecoder decoder(100ms);
+  decoder.feed("\x1b", kStart);
+  decoder.expire(kStart + 99ms);
+  EXPECT_FALSE(decoder.hasKey());
+  decoder.expire(kStart + 100ms);
+  EXPECT_EQ(drain(decoder), Keys{"\x1b"});
+}
+
+TEST(KeyDecoderEscape, SequenceSplitWithinTheDelayIsOneKey) {
+  KeyDecoder decoder;
+  decoder.feed("\x1b", kStart);
+  decoder.feed("[", kStart + 10ms);
+  decoder.expire(kStart + 20ms);
+  decoder.feed("A", kStart + 20ms);
+  EXPECT_EQ(drain(decoder), Keys{kUp});
+}
+
+TEST(KeyDecoderEscape, BytesAfterTheDelayFollowALoneEscape) {
+  KeyDecoder decoder;
+  decoder.feed("\x1b", kStart);
+  decoder.feed("[A", kStart + 100ms);
+  EXPECT_EQ(drain(decoder), (Keys{"\x1b", "[", "A"}));
+}
+
+TEST(KeyDecoderEscape, StalledSequenceGivesUpAsTypedKeys) {
+  KeyDecoder decoder;
+  decoder.feed("\x1b[1", kStart);
+  decoder.expire(kStart + 25ms);
+  EXPECT_EQ(drain(decoder), (Keys{"\x1b", "[", "1"}));
+}
+
+TEST(KeyDecoderEscape, ClearDropsWaitingEscapeAndKeys) {
+  KeyDecoder decoder;
+  decoder.feed("ab\x1b", kStart);
+  decoder.clear();
+  decoder.expire(kStart + 1s);
+  EXPECT_FALSE(decoder.hasKey());
+  EXPECT_EQ(decoder.takeKey(), "");
+}
+
+// Any bytes, however split, decode as when read at once, and every key is well formed.
+TEST(KeyDecoderFuzz, SplittingNeverChangesTheKeys) {
+  std::mt19937 random(20240601);
+  const std::string alphabet = std::string("\x1b[O;0123~ABPaz\x7f\r\x08\x80\xff", 20);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    const int length = std::uniform_int_distribution<int>(1, 24)(random);
+    for (int i = 0; i < length; ++i)
+      bytes += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+    KeyDecoder whole;
+    whole.feed(bytes, kStart);
+    whole.expire(kStart + 1s);
+    KeyDecoder split;
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::size_t piece = std::uniform_int_distribution<std::size_t>(1, 4)(random);
+      split.feed(std::string_view(bytes).substr(at, piece), kStart);
+      at += piece;
+    }
+    split.expire(kStart + 1s);
+    const Keys keys = drain(whole);
+    ASSERT_EQ(drain(split), keys) << testing::PrintToString(bytes);
+    for (const Key& key : keys) {
+      ASSERT_TRUE(key.size() == 1 || (key.size() == 2 && key[0] == '\0'));
+      ASSERT_NE(key, "\x7f");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kv

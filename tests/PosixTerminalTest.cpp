@@ -1,0 +1,191 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "console/PosixTerminal.h"
+#include "flow/Driver.h"
+#include "support/VtScreen.h"
+
+namespace kv {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A descriptor that closes itself.
+class Descriptor {
+ public:
+  explicit Descriptor(int descriptor = -1) : descriptor_(descriptor) {}
+  ~Descriptor() { reset(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return descriptor_; }
+  void reset() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = -1;
+  }
+
+ private:
+  int descriptor_;
+};
+
+void writeBytes(int descriptor, std::string_view bytes) {
+  ASSERT_EQ(::write(descriptor, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+// Everything readable now, waiting up to a moment for the first bytes.
+std::string readAvailable(int descriptor) {
+  std::string bytes;
+  std::array<char, 4096> buffer;
+  pollfd ready{descriptor, POLLIN, 0};
+  while (::poll(&ready, 1, bytes.empty() ? 1000 : 0) > 0) {
+    const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
+    if (count <= 0) break;
+    bytes.append(buffer.data(), static_cast<std::size_t>(count));
+  }
+  return bytes;
+}
+
+// Keyboard and screen as pipes: the scripted mode.
+class ScriptedPipes : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::array<int, 2> keys{}, screen{};
+    ASSERT_EQ(::pipe(keys.data()), 0);
+    ASSERT_EQ(::pipe(screen.data()), 0);
+    keysIn = std::make_unique<Descriptor>(keys[0]);
+    keysOut = std::make_unique<Descriptor>(keys[1]);
+    screenIn = std::make_unique<Descriptor>(screen[0]);
+    screenOut = std::make_unique<Descriptor>(screen[1]);
+    ::fcntl(screenOut->get(), F_SETPIPE_SZ, 1 << 20);
+  }
+  TerminalSetup setup() const {
+    TerminalSetup setup;
+    setup.input = keysIn->get();
+    setup.output = screenOut->get();
+    setup.glyphs = GlyphSet::Utf8;
+    return setup;
+  }
+
+  std::unique_ptr<Descriptor> keysIn, keysOut, screenIn, screenOut;
+};
+
+TEST_F(ScriptedPipes, EveryByteIsOneKeyUntilTheInputEnds) {
+  writeBytes(keysOut->get(), "\x1b[A\x7f\r");
+  keysOut->reset();
+  PosixTerminal terminal(setup());
+  terminal.start();
+  EXPECT_FALSE(terminal.isInteractive());
+  EXPECT_EQ(terminal.waitKey(), "\x1b");
+  EXPECT_EQ(terminal.pollKey(), "[");
+  EXPECT_EQ(terminal.waitKey(), "A");
+  EXPECT_EQ(terminal.pollKey(), "\x7f");
+  EXPECT_EQ(terminal.waitKey(), "\r");
+  try {
+    terminal.pollKey();
+    FAIL() << "the end of the input must end the run";
+  } catch (const ProgramExit& end) {
+    EXPECT_EQ(end.reason, ExitReason::InputExhausted);
+  }
+}
+
+TEST_F(ScriptedPipes, WholeRunDrawsAndRestoresTheOutput) {
+  writeBytes(keysOut->get(), "\x1b");
+  keysOut->reset();
+  PosixTerminal terminal(setup());
+  terminal.start();
+  Session session(terminal, ::testing::TempDir());
+  EXPECT_EQ(runProgram(session), ExitReason::Restored);
+  terminal.present(session.console);
+  terminal.restore();
+  terminal.restore();  // a second restore adds nothing
+
+  const std::string output = readAvailable(screenIn->get());
+  EXPECT_EQ(output.rfind("\x1b[?7l", 0), 0u);
+  const std::string restoring = "\x1b[?7h\x1b[0m\x1b[?25h";
+  ASSERT_GE(output.size(), restoring.size());
+  EXPECT_EQ(output.substr(output.size() - restoring.size()), restoring);
+  EXPECT_EQ(output.find(restoring), output.size() - restoring.size());
+
+  test::VtScreen shown;
+  shown.feed(output);
+  EXPECT_EQ(test::differences(shown, session.console), "");
+  EXPECT_EQ(shown.cursorRow(), session.console.visibleRow());
+  EXPECT_EQ(shown.cursorColumn(), session.console.visibleColumn());
+  EXPECT_TRUE(shown.autowrap());
+  EXPECT_EQ(shown.scrolledLines, 0);
+}
+
+// A pseudo-terminal: the keyboard and screen of an interactive run.
+class PseudoTerminal : public testing::Test {
+ protected:
+  void SetUp() override {
+    master = std::make_unique<Descriptor>(::posix_openpt(O_RDWR | O_NOCTTY));
+    ASSERT_GE(master->get(), 0);
+    ASSERT_EQ(::grantpt(master->get()), 0);
+    ASSERT_EQ(::unlockpt(master->get()), 0);
+    slave = std::make_unique<Descriptor>(::open(::ptsname(master->get()), O_RDWR | O_NOCTTY));
+    ASSERT_GE(slave->get(), 0);
+    ASSERT_EQ(::tcgetattr(slave->get(), &original), 0);
+  }
+  TerminalSetup setup() const {
+    TerminalSetup setup;
+    setup.input = slave->get();
+    setup.output = slave->get();
+    setup.escapeDelay = 1ms;
+    return setup;
+  }
+  termios modes() const {
+    termios now{};
+    ::tcgetattr(slave->get(), &now);
+    return now;
+  }
+
+  std::unique_ptr<Descriptor> master, slave;
+  termios original{};
+};
+
+TEST_F(PseudoTerminal, RawWithoutEchoButInterruptsWhileRunning) {
+  PosixTerminal terminal(setup());
+  terminal.start();
+  EXPECT_TRUE(terminal.isInteractive());
+  const termios running = modes();
+  EXPECT_EQ(running.c_lflag & (ECHO | ICANON), 0u);
+  EXPECT_NE(running.c_lflag & ISIG, 0u);
+  EXPECT_EQ(running.c_oflag & OPOST, 0u);
+  EXPECT_EQ(readAvailable(master->get()), "\x1b[?7l");
+
+  terminal.restore();
+  const termios after = modes();
+  EXPECT_EQ(after.c_lflag, original.c_lflag);
+  EXPECT_EQ(after.c_iflag, original.c_iflag);
+  EXPECT_EQ(after.c_oflag, original.c_oflag);
+  EXPECT_EQ(readAvailable(master->get()), "\x1b[?7h\x1b[0m\x1b[?25h");
+}
+
+TEST_F(PseudoTerminal, KeysAreDecodedAndALoneEscapeArrives) {
+  PosixTerminal terminal(setup());
+  terminal.start();
+  EXPECT_EQ(terminal.pollKey(), "");
+  writeBytes(master->get(), "\x1b[Ax\x7f\r");
+  EXPECT_EQ(terminal.waitKey(), std::string("\0\x48", 2));
+  EXPECT_EQ(terminal.waitKey(), "x");
+  EXPECT_EQ(terminal.waitKey(), "\b");
+  EXPECT_EQ(terminal.waitKey(), "\r");
+  writeBytes(master->get(), "\x1b");
+  EXPECT_EQ(terminal.waitKey(), "\x1b");
+}
+
+TEST_F(PseudoTerminal, DiscardDropsKeysTypedSoFar) {
+  PosixTerminal terminal(setup());
+  terminal.start();
+  writeBytes(master->get(), "abc");
+  EXPECT_EQ(terminal.waitKey(), "a");
+  terminal.discardKeys();
+  writeBytes(master->get(), "z");
+  EXPECT_EQ(terminal.waitKey(), "z");
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "console/KeyDecoder.h"
+#include "console/TerminalEnvironment.h"
+
+namespace kv {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct TerminalCase {
+  const char* name;
+  const char* term;
+  std::optional<WindowSize> size;
+  std::optional<std::string> problem;
+};
+
+void PrintTo(const TerminalCase& terminal, std::ostream* out) {
+  *out << terminal.name;
+}
+
+class TerminalCheck : public testing::TestWithParam<TerminalCase> {};
+
+TEST_P(TerminalCheck, SaysWhatItNeedsAndWhatItFound) {
+  EXPECT_EQ(terminalProblem(GetParam().term, GetParam().size), GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TerminalCheck,
+    testing::Values(
+        TerminalCase{"ExactlyLargeEnough", "xterm", WindowSize{80, 25}, std::nullopt},
+        TerminalCase{"Larger", "screen", WindowSize{200, 60}, std::nullopt},
+        TerminalCase{"TooNarrow", "xterm", WindowSize{79, 40},
+                     "kv-setup needs a terminal of at least 80 columns and 25 rows; this one "
+                     "has 79 columns and 40 rows"},
+        TerminalCase{"TooShort", "xterm", WindowSize{132, 24},
+                     "kv-setup needs a terminal of at least 80 columns and 25 rows; this one "
+                     "has 132 columns and 24 rows"},
+        TerminalCase{"Dumb", "dumb", WindowSize{80, 25},
+                     "kv-setup needs a terminal that understands ANSI escape sequences; TERM "
+                     "is \"dumb\""},
+        TerminalCase{"OutputToAFile", "dumb", std::nullopt, std::nullopt}),
+    [](const testing::TestParamInfo<TerminalCase>& info) { return info.param.name; });
+
+TEST(EscapeDelay, FromTheEnvironmentWithinReason) {
+  EXPECT_EQ(escapeDelayFrom(nullptr), KeyDecoder::kDefaultEscapeDelay);
+  EXPECT_EQ(escapeDelayFrom("10"), 10ms);
+  EXPECT_EQ(escapeDelayFrom("0"), 0ms);
+  EXPECT_EQ(escapeDelayFrom("60000"), 1000ms);
+  for (const char* unusable : {"", "abc", "-5", "25ms"})
+    EXPECT_EQ(escapeDelayFrom(unusable), KeyDecoder::kDefaultEscapeDelay) << unusable;
+}
+
+TEST(GlyphSet, Utf8OnlyForAUtf8Codeset) {
+  EXPECT_EQ(glyphSetFor("UTF-8"), GlyphSet::Utf8);
+  EXPECT_EQ(glyphSetFor("ANSI_X3.4-1968"), GlyphSet::Ascii);
+  EXPECT_EQ(glyphSetFor(""), GlyphSet::Ascii);
+}
+
+}  // namespace
+}  // namespace kv

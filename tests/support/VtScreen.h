@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/Console.h"
+#include "console/TerminalColours.h"
+
+namespace kv::test {
+
+// A cell as a terminal shows it: the code page 437 code of its glyph and its pen.
+struct VtCell {
+  std::uint8_t code = ' ';
+  Pen pen;
+};
+
+// A small terminal that understands the sequences the renderer sends (and tmux's
+// captures): UTF-8 glyphs, CR, LF, CUP, CUU/CUD/CUF/CUB, EL, ECH, ED 2, SGR colours,
+// DECTCEM and DECAWM. Anything else is recorded in unknownSequences.
+class VtScreen {
+ public:
+  explicit VtScreen(int columns = kScreenColumns, int rows = kScreenRows);
+
+  void feed(std::string_view bytes);
+
+  const VtCell& cell(int row, int column) const;
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+  int cursorRow() const { return row_; }
+  int cursorColumn() const { return column_; }
+  bool cursorVisible() const { return cursorVisible_; }
+  bool autowrap() const { return autowrap_; }
+  Pen pen() const { return pen_; }
+
+  // Lines that went off the top: a scroll the program never asks for.
+  int scrolledLines = 0;
+  std::vector<std::string> unknownSequences;
+
+ private:
+  void putGlyph(std::uint8_t code);
+  void lineFeed();
+  std::size_t controlSequence(std::string_view bytes);
+  void apply(char final, std::string_view parameters);
+  void selectGraphicRendition(std::string_view parameters);
+  void erase(int row, int fromColumn, int toColumn);
+  VtCell& at(int row, int column);
+
+  int columns_;
+  int rows_;
+  std::vector<VtCell> cells_;
+  int row_ = 1;
+  int column_ = 1;
+  bool cursorVisible_ = true;
+  bool autowrap_ = true;
+  bool pendingWrap_ = false;
+  Pen pen_;
+  std::string partial_;
+};
+
+// The palette colours a pen shows: the terminal's default pair reads as 7 on 0.
+Cell paletteCell(const VtCell& cell);
+
+// Where the shown screen's top-left 80x25 differs from the model as a person sees
+// it: characters and colours, but no foreground on a blank. Empty when alike.
+std::string differences(const VtScreen& shown, const Console& model);
+
+}  // namespace kv::test
