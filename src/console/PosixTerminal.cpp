@@ -184,31 +184,29 @@ int PosixTerminal::millisecondsUntilDeadline() const {
   return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, INT_MAX));
 }
 
-// Suspend gives the terminal back before stopping and takes it again after; a
-// continue or a new window size may have disturbed the picture, so it is drawn anew.
+// A continue or a new window size may have disturbed the picture: it is drawn anew.
 void PosixTerminal::takeSignalWakeUps() {
   bool suspend = false;
   bool redraw = false;
   std::array<char, 32> events;
   ssize_t count = 0;
   while ((count = ::read(wakePipe_[0], events.data(), events.size())) > 0)
-    for (ssize_t i = 0; i < count; ++i) {
-      if (events[static_cast<std::size_t>(i)] == static_cast<char>(SignalEvent::Suspend))
-        suspend = true;
-      else
-        redraw = true;
-    }
-  if (suspend) {
-    restore();
-    ::raise(SIGTSTP);
-    start();
-    while (::read(wakePipe_[0], events.data(), events.size()) > 0) {
-    }
-    redraw = true;
-  }
-  if (redraw && started_ && shown_) {
+    for (const char event : std::string_view(events.data(), static_cast<std::size_t>(count)))
+      (event == static_cast<char>(SignalEvent::Suspend) ? suspend : redraw) = true;
+  if (suspend) suspendAndResume();
+  if ((redraw || suspend) && started_ && shown_) {
     renderer_.invalidate();
     writeAll(renderer_.render(*shown_));
+  }
+}
+
+// Gives the terminal back to the shell while stopped, and takes it again after.
+void PosixTerminal::suspendAndResume() {
+  restore();
+  ::raise(SIGTSTP);
+  start();
+  std::array<char, 32> events;
+  while (::read(wakePipe_[0], events.data(), events.size()) > 0) {
   }
 }
 

@@ -59,6 +59,7 @@ class PosixTerminal : public Terminal {
   void readInput(int timeoutMilliseconds);
   int millisecondsUntilDeadline() const;
   void takeSignalWakeUps();
+  void suspendAndResume();
   void writeAll(std::string_view bytes);
 
   TerminalSetup setup_;

@@ -92,36 +92,43 @@ void Renderer::drawRow(const ShownRow& wanted, int row) {
   }
 }
 
+// The blanks in the same background from column on, as far as they reach.
+Renderer::BlankRun Renderer::blankRun(const ShownRow& wanted, int row, int column) {
+  const std::uint8_t background = wanted[static_cast<std::size_t>(column - 1)].pen.background;
+  BlankRun run{column, 0, false};
+  int end = column;
+  for (; end <= kScreenColumns; ++end) {
+    const Shown& cell = wanted[static_cast<std::size_t>(end - 1)];
+    if (cell.code != kBlank || cell.pen.background != background) break;
+    if (!looksSame(front(row, end), cell)) {
+      run.lastChanged = end;
+      ++run.changed;
+    }
+  }
+  run.reachesLineEnd = end > kScreenColumns;
+  return run;
+}
+
 // Erases a run of changed blanks starting at column when that is cheaper than
 // printing them, and sets next to the column after it. Only blanks on black are
 // erased: an erase in another colour is not drawn alike by every terminal, and the
 // line erase stays in the terminal's own background, which is what lies beyond column 80.
 bool Renderer::eraseBlanks(const ShownRow& wanted, int row, int column, int& next) {
-  const Pen pen = wanted[static_cast<std::size_t>(column - 1)].pen;
-  if (wanted[static_cast<std::size_t>(column - 1)].code != kBlank ||
-      (pen.background != kDefaultPen.background && pen.background != backgroundSgr(0)))
+  const Shown& first = wanted[static_cast<std::size_t>(column - 1)];
+  const bool onDefault = first.pen.background == kDefaultPen.background;
+  if (first.code != kBlank || (!onDefault && first.pen.background != backgroundSgr(0)))
     return false;
-  int end = column;
-  int last = column;  // the last cell of the run that differs
-  int changed = 0;
-  for (; end <= kScreenColumns; ++end) {
-    const Shown& cell = wanted[static_cast<std::size_t>(end - 1)];
-    if (cell.code != kBlank || cell.pen.background != pen.background) break;
-    if (!looksSame(front(row, end), cell)) {
-      last = end;
-      ++changed;
-    }
-  }
-  const bool toLineEnd = end > kScreenColumns && pen.background == kDefaultPen.background;
-  const int count = last - column + 1;
-  if (toLineEnd && changed > static_cast<int>(kEraseToLineEnd.size())) {
+  const BlankRun run = blankRun(wanted, row, column);
+  const int count = run.lastChanged - column + 1;
+  int last = run.lastChanged;
+  if (run.reachesLineEnd && onDefault && run.changed > static_cast<int>(kEraseToLineEnd.size())) {
     moveTo(row, column);
-    usePenForBlank(pen);
+    usePenForBlank(first.pen);
     out_ += kEraseToLineEnd;
     last = kScreenColumns;
-  } else if (changed > 3 + digitCount(count) + kMoveAfterErase) {
+  } else if (run.changed > 3 + digitCount(count) + kMoveAfterErase) {
     moveTo(row, column);
-    usePenForBlank(pen);
+    usePenForBlank(first.pen);
     out_ += controlSequence(count, 'X');
   } else {
     return false;

@@ -32,6 +32,11 @@ class Renderer {
     Pen pen;
   };
   using ShownRow = std::array<Shown, kScreenColumns>;
+  struct BlankRun {
+    int lastChanged;
+    int changed;
+    bool reachesLineEnd;
+  };
 
   static bool looksSame(const Shown& shown, const Shown& wanted);
   static ShownRow wantedRow(const Console& screen, int row);
@@ -39,6 +44,7 @@ class Renderer {
 
   void clearTerminal();
   void drawRow(const ShownRow& wanted, int row);
+  BlankRun blankRun(const ShownRow& wanted, int row, int column);
   bool eraseBlanks(const ShownRow& wanted, int row, int column, int& next);
   void drawCell(const Shown& cell, int row, int column);
   void usePen(const Pen& pen);
