@@ -1,0 +1,60 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/VtScreen.h"
+
+namespace kv::test {
+
+// A real terminal for tests: a tmux server on a private socket with one pane of the
+// given size, a UTF-8 locale and its own temporary working directory. Tests type
+// into the pane and read it back; nothing is shared with other sessions or tests.
+class TmuxSession {
+ public:
+  // True when tmux can be run at all.
+  static bool available();
+
+  explicit TmuxSession(int columns = kScreenColumns, int rows = kScreenRows);
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // Runs a /bin/sh command line in the pane, in directory().
+  void start(const std::string& command);
+  // Presses keys by tmux's names ("Escape", "Enter", "C-c", "Up").
+  void pressKeys(const std::vector<std::string>& keys);
+  // Types text literally.
+  void type(const std::string& text);
+
+  // The pane as capture-pane -p -e shows it, with its cursor.
+  VtScreen screen() const;
+  // The pane's raw capture, for failure messages.
+  std::string capture() const;
+
+  // Reads the pane until done holds or the deadline passes; the last screen read.
+  VtScreen waitForScreen(const std::function<bool(const VtScreen&)>& done,
+                         std::chrono::seconds deadline = std::chrono::seconds(30)) const;
+  // Waits until a file appears in directory(); its content, or nothing after the deadline.
+  std::optional<std::string> waitForFile(
+      const std::string& name, std::chrono::seconds deadline = std::chrono::seconds(30)) const;
+
+  const std::filesystem::path& directory() const { return directory_; }
+
+ private:
+  std::string tmux(const std::string& arguments) const;
+
+  int columns_;
+  int rows_;
+  std::filesystem::path directory_;
+  std::string socket_;
+};
+
+// Quotes text for /bin/sh.
+std::string shellQuote(const std::string& text);
+
+}  // namespace kv::test
