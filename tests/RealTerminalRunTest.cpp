@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "flow/Driver.h"
+#include "support/ScreenDump.h"
+#include "support/ScriptedTerminal.h"
+#include "support/TemporaryDirectory.h"
+#include "support/TmuxSession.h"
+
+namespace kv {
+namespace {
+
+using test::TmuxSession;
+using test::VtScreen;
+
+// The typical run: both pages, port 1, keep ATZ, speed 2400, keep the next four,
+// decline the four transfer programs, then at the review change the speed to 1200
+// and write the file.
+const std::vector<std::string> kTypicalRun = {
+    "\r", "\r", "1", "\r", "\r", "\r", "2", "\r", "\r", "\r", "\r", "\r", "\r", "\r",
+    "\r", "\r", "n", "\r", "n", "\r", "n", "\r", "n", "C",  "1", "\r", "\r"};
+
+const std::string kTypicalFile =
+    "\"1\"\r\n\"ATZ\"\r\n\"1200\"\r\n\"ATDT\"\r\n\"9999\"\r\n\"45\"\r\n\"10\"\r\n"
+    "\" \"\r\n\" \"\r\n\" \"\r\n\" \"\r\n";
+
+// The model screen at every wait for a key, from the same keys run in-process.
+std::vector<Console> modelFrames(const std::vector<std::string>& keys,
+                                 const std::filesystem::path& directory, bool interactive) {
+  test::ScriptedTerminal terminal({}, interactive);
+  for (const std::string& key : keys) terminal.type(key);
+  Session session(terminal, directory);
+  runProgram(session);
+  terminal.frames.push_back(session.console);  // what main shows when the run is over
+  return terminal.frames;
+}
+
+bool shows(const VtScreen& shown, const Console& model) {
+  return test::differences(shown, model).empty() && shown.cursorRow() == model.visibleRow() &&
+         shown.cursorColumn() == model.visibleColumn() &&
+         shown.cursorVisible() == model.cursorVisible();
+}
+
+void press(TmuxSession& pane, const std::string& key) {
+  if (key == "\r")
+    pane.pressKeys({"Enter"});
+  else
+    pane.type(key);
+}
+
+void expectShows(const TmuxSession& pane, const Console& model, std::size_t wait) {
+  const VtScreen screen =
+      pane.waitForScreen([&](const VtScreen& shown) { return shows(shown, model); });
+  ASSERT_EQ(test::differences(screen, model), "") << "wait " << wait << "\n" << pane.capture();
+  ASSERT_TRUE(shows(screen, model)) << "cursor at wait " << wait;
+}
+
+// Types the keys one at a time, each only once the pane equals the model at that
+// wait; the model after the last key is the screen left when the run is over.
+void playAndCompare(TmuxSession& pane, const std::vector<std::string>& keys,
+                    const std::vector<Console>& frames) {
+  ASSERT_EQ(frames.size(), keys.size() + 1);
+  for (std::size_t wait = 0; wait < keys.size(); ++wait) {
+    ASSERT_NO_FATAL_FAILURE(expectShows(pane, frames[wait], wait));
+    press(pane, keys[wait]);
+  }
+  expectShows(pane, frames.back(), keys.size());
+}
+
+// Runs the program in the pane; its status lands in a file when it ends.
+std::string recorded() {
+  return test::shellQuote(KV_SETUP_BINARY) + "; echo $? >status; exec sleep 600";
+}
+
+class RealTerminalRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  }
+};
+
+TEST_F(RealTerminalRun, TypicalRunEqualsTheModelAtEveryWaitAndWritesTheFile) {
+  test::TemporaryDirectory scratch;
+  const std::vector<Console> frames = modelFrames(kTypicalRun, scratch.path(), false);
+  ASSERT_EQ(test::readFile(scratch.path() / "kv.cnf"), kTypicalFile);
+
+  TmuxSession pane;
+  pane.start(recorded());
+  playAndCompare(pane, kTypicalRun, frames);
+  EXPECT_EQ(pane.waitForFile("status"), "0\n");
+  EXPECT_EQ(test::readFile(pane.directory() / "kv.cnf"), kTypicalFile);
+}
+
+TEST_F(RealTerminalRun, ReadOnlyFileIsReportedUnderTheReviewAndAwaitsOneKey) {
+  const std::string old = "\"old\"\r\n";
+  std::vector<std::string> keys = kTypicalRun;
+  const std::string answer = "x";  // to "Hit any key to return to system"
+  keys.push_back(answer);
+
+  test::TemporaryDirectory scratch;
+  { std::ofstream(scratch.path() / "kv.cnf", std::ios::binary) << old; }
+  ::chmod((scratch.path() / "kv.cnf").c_str(), 0444);
+  std::vector<Console> frames = modelFrames(keys, scratch.path(), true);
+  // The report is shown once before its pause and again at its key wait.
+  ASSERT_GE(frames.size(), 3u);
+  ASSERT_EQ(frames[frames.size() - 3], frames[frames.size() - 2]);
+  frames.erase(frames.end() - 3);
+  const Console& report = frames[frames.size() - 2];
+  EXPECT_EQ(test::rowText(report, 22).substr(19, 43), "Press ABCDEFGHIJK to change any one entry. ");
+  EXPECT_EQ(test::rowText(report, 23).substr(0, 63),
+            "Path/File access error in module KV-SETUP at address 1A2F:0041 ");
+  EXPECT_EQ(test::rowText(report, 25).substr(0, 31), "Hit any key to return to system");
+
+  TmuxSession pane;
+  { std::ofstream(pane.directory() / "kv.cnf", std::ios::binary) << old; }
+  ::chmod((pane.directory() / "kv.cnf").c_str(), 0444);
+  pane.start(recorded());
+  keys.pop_back();
+  const Console scrolledByTheLastLineEnd = frames.back();
+  frames.pop_back();
+  playAndCompare(pane, keys, frames);
+  // Keys typed during the report's pause are discarded, so answer until it ends.
+  std::optional<std::string> status;
+  for (int attempt = 0; attempt < 30 && !status; ++attempt) {
+    press(pane, answer);
+    status = pane.waitForFile("status", std::chrono::seconds(1));
+  }
+  EXPECT_EQ(status, "0\n");
+  expectShows(pane, scrolledByTheLastLineEnd, keys.size() + 1);
+  EXPECT_EQ(test::readFile(pane.directory() / "kv.cnf"), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pane.directory()), {}), 2)
+      << "only kv.cnf and the status file";
+}
+
+}  // namespace
+}  // namespace kv
