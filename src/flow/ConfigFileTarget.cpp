@@ -87,8 +87,9 @@ void followLink(ConfigFileTarget& target) {
     const std::string parent = link.substr(0, slash + 1);
     target.directory = openDirectory(target.directory.get(), parent.c_str());
   }
-  target.name = slash == std::string::npos ? link : link.substr(slash + 1);
-  if (target.name.empty()) target.name = ".";  // a link to "dir/" names a directory
+  const std::string_view name =
+      std::string_view(link).substr(slash == std::string::npos ? 0 : slash + 1);
+  target.name.assign(name.empty() ? "." : name);  // a link to "dir/" names a directory
 }
 
 }  // namespace
