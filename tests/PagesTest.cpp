@@ -43,12 +43,6 @@ Contents                Explanation                     Acceptable values
 
 )";
 
-std::string viewportText(const Console& console) {
-  std::string text;
-  for (int row = 2; row <= 24; ++row) text += test::trimmedRow(console, row) + "\n";
-  return text;
-}
-
 std::vector<int> lineLengths(const Console& console, int first, int last) {
   std::vector<int> lengths;
   for (int row = first; row <= last; ++row)
@@ -87,7 +81,7 @@ TEST(Reference, ShowsTheFixedTableAndPromptOnRowTwentyTwo) {
   ASSERT_EQ(run.terminal.frames.size(), 1u);
   const Console& screen = run.terminal.frames[0];
 
-  EXPECT_EQ(viewportText(screen), kReferenceGolden);
+  EXPECT_EQ(test::viewportText(screen), kReferenceGolden);
   EXPECT_EQ(lineLengths(screen, 3, 4), (std::vector<int>{74, 36}));
   EXPECT_EQ(lineLengths(screen, 10, 20),
             (std::vector<int>{70, 37, 76, 31, 44, 71, 71, 64, 64, 64, 64}));

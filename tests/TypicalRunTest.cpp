@@ -114,12 +114,6 @@ File name: ZMODEMU
 
 )";
 
-std::string viewportText(const Console& console) {
-  std::string text;
-  for (int row = 2; row <= 24; ++row) text += test::trimmedRow(console, row) + "\n";
-  return text;
-}
-
 class TypicalRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -178,8 +172,8 @@ TEST_F(TypicalRun, OnlyTextKeyAndFieldColoursAppearInTheViewport) {
 
 TEST_F(TypicalRun, GoldenScreensAtTwoPrompts) {
   runProgram(session);
-  EXPECT_EQ(viewportText(terminal.frames.at(3)), kPortPromptGolden);
-  EXPECT_EQ(viewportText(terminal.frames.at(18)), kUploadPromptGolden);
+  EXPECT_EQ(test::viewportText(terminal.frames.at(3)), kPortPromptGolden);
+  EXPECT_EQ(test::viewportText(terminal.frames.at(18)), kUploadPromptGolden);
 }
 
 TEST(ReviewReRun, TypedScreenStartsFromItsConstantNotTheStoredValue) {

@@ -29,6 +29,12 @@ std::string trimmedRow(const Console& console, int row) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
+std::string viewportText(const Console& console) {
+  std::string text;
+  for (int row = 2; row <= 24; ++row) text += trimmedRow(console, row) + "\n";
+  return text;
+}
+
 std::string textAt(const Console& console, int row, int column, int count) {
   std::string text;
   for (int c = column; c < column + count; ++c)

@@ -34,6 +34,8 @@ struct FramedRun {
 
 // The row's characters without trailing blanks.
 std::string trimmedRow(const Console& console, int row);
+// Rows 2 to 24, each without trailing blanks and ended by a line feed.
+std::string viewportText(const Console& console);
 // count characters of row from column.
 std::string textAt(const Console& console, int row, int column, int count);
 // Every cell of columns first to last on row is in foreground on background.
