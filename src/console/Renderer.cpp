@@ -214,7 +214,9 @@ std::string Renderer::horizontal(int row, int fromColumn, int toColumn) const {
   }
   std::string fromStart = "\r";
   if (toColumn > 1) fromStart += horizontal(row, 1, toColumn);
-  return cheaper(controlSequence(fromColumn - toColumn, 'D'), fromStart);
+  // A backspace byte moves one column left, so a short step back costs one byte a column.
+  const std::string backspaces(static_cast<std::size_t>(fromColumn - toColumn), '\b');
+  return cheaper(cheaper(controlSequence(fromColumn - toColumn, 'D'), fromStart), backspaces);
 }
 
 // The bytes that move right by printing again what the cells already show, when the

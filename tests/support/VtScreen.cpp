@@ -84,6 +84,9 @@ void VtScreen::feed(std::string_view bytes) {
       pendingWrap_ = false;
     } else if (lead == '\n') {
       lineFeed();
+    } else if (lead == '\b') {
+      column_ = std::max(1, column_ - 1);
+      pendingWrap_ = false;
     } else if (lead < 0x20) {
       unknownSequences.push_back(std::string(1, rest[0]));
     } else {

@@ -16,7 +16,7 @@ struct VtCell {
 };
 
 // A small terminal that understands the sequences the renderer sends (and tmux's
-// captures): UTF-8 glyphs, CR, LF, CUP, CUU/CUD/CUF/CUB, EL, ECH, ED 2, SGR colours,
+// captures): UTF-8 glyphs, CR, LF, BS, CUP, CUU/CUD/CUF/CUB, EL, ECH, ED 2, SGR colours,
 // DECTCEM and DECAWM. Anything else is recorded in unknownSequences.
 class VtScreen {
  public:
