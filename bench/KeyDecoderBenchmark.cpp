@@ -1,0 +1,49 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "console/KeyDecoder.h"
+
+namespace kv {
+namespace {
+
+void decode(benchmark::State& state, const std::string& bytes) {
+  KeyDecoder decoder;
+  const KeyDecoder::TimePoint now{};
+  std::size_t keys = 0;
+  for (auto _ : state) {
+    decoder.feed(bytes, now);
+    while (decoder.hasKey()) {
+      benchmark::DoNotOptimize(decoder.takeKey());
+      ++keys;
+    }
+  }
+  state.counters["keys"] =
+      benchmark::Counter(static_cast<double>(keys), benchmark::Counter::kIsRate);
+}
+
+void typedCharacters(benchmark::State& state) {
+  decode(state, "The quick brown fox jumps over a lazy do");
+}
+BENCHMARK(typedCharacters);
+
+// Every sequence of the table once, the way a terminal sends cursor and function keys.
+void keySequencesFromTheTable(benchmark::State& state) {
+  std::string bytes;
+  for (const KeySequence& sequence : keySequences()) bytes += sequence.bytes;
+  decode(state, bytes);
+}
+BENCHMARK(keySequencesFromTheTable);
+
+void oneKeyAtATime(benchmark::State& state) {
+  KeyDecoder decoder;
+  const KeyDecoder::TimePoint now{};
+  for (auto _ : state) {
+    decoder.feed("x", now);
+    benchmark::DoNotOptimize(decoder.takeKey());
+  }
+}
+BENCHMARK(oneKeyAtATime);
+
+}  // namespace
+}  // namespace kv
