@@ -114,6 +114,22 @@ TEST_F(RendererTest, CharacterTypedAtTheCursorCostsOneByte) {
   expectShows(screen);
 }
 
+TEST_F(RendererTest, BackspaceInAFieldCostsThreeBytes) {
+  screen = framedScreen();
+  screen.setColours(15, 3);
+  screen.locate(12, 10, true);
+  screen.print("AT        ");
+  screen.locate(12, 12);
+  present(screen);
+  screen.print("Z");
+  present(screen);
+  screen.locate(12, 12, false);
+  screen.print(" ");
+  screen.locate(12, 12, true);
+  EXPECT_EQ(present(screen), "\b \b");
+  expectShows(screen);
+}
+
 TEST_F(RendererTest, OneCellChangeSendsOneGlyphAndShortMoves) {
   screen = framedScreen();
   present(screen);
