@@ -138,4 +138,9 @@ const Cell& Console::cell(int row, int column) const {
   return cells_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
 }
 
+const Console::Row& Console::row(int row) const {
+  require(isRow(row));
+  return cells_[static_cast<std::size_t>(row - 1)];
+}
+
 }  // namespace kv

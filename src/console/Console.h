@@ -49,6 +49,9 @@ class Console {
 
   // Inspection, for the renderer and tests. Rows and columns count from 1.
   const Cell& cell(int row, int column) const;
+  using Row = std::array<Cell, kScreenColumns>;
+  // A whole row, so the renderer can tell at once whether it changed.
+  const Row& row(int row) const;
   // Where the terminal shows the cursor: column 80 while the cursor is pending.
   int visibleRow() const { return row_; }
   int visibleColumn() const { return column_ > kScreenColumns ? kScreenColumns : column_; }
@@ -61,8 +64,6 @@ class Console {
   bool operator==(const Console&) const = default;
 
  private:
-  using Row = std::array<Cell, kScreenColumns>;
-
   void lineEnd();
   void putCharacter(unsigned char code);
   void blankRow(int row);

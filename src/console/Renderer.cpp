@@ -1,5 +1,8 @@
 #include "console/Renderer.h"
 
+#include <cstring>
+#include <type_traits>
+
 namespace kv {
 
 namespace {
@@ -23,6 +26,12 @@ std::string controlSequence(int count, char final) {
 
 const std::string& cheaper(const std::string& one, const std::string& other) {
   return other.size() < one.size() ? other : one;
+}
+
+// Compared as bytes: the cheap test that lets an unchanged row go without a look.
+bool sameCells(const Console::Row& one, const Console::Row& other) {
+  static_assert(std::has_unique_object_representations_v<Console::Row>);
+  return std::memcmp(one.data(), other.data(), sizeof(Console::Row)) == 0;
 }
 
 int digitCount(int number) {
@@ -53,10 +62,16 @@ Renderer::Shown& Renderer::front(int row, int column) {
 
 std::string_view Renderer::render(const Console& screen) {
   out_.clear();
+  const bool drawnKnown = frontKnown_;
   if (!frontKnown_) clearTerminal();
   // Hidden before drawing and shown after, so the cursor never flickers across the screen.
   if (!screen.cursorVisible()) showCursor(false);
-  for (int row = 1; row <= kScreenRows; ++row) drawRow(wantedRow(screen, row), row);
+  for (int row = 1; row <= kScreenRows; ++row) {
+    Console::Row& drawn = drawn_[static_cast<std::size_t>(row - 1)];
+    if (drawnKnown && sameCells(drawn, screen.row(row))) continue;
+    drawRow(wantedRow(screen, row), row);
+    drawn = screen.row(row);
+  }
   moveTo(screen.visibleRow(), screen.visibleColumn());
   if (screen.cursorVisible()) showCursor(true);
   return out_;

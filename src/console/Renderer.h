@@ -59,6 +59,8 @@ class Renderer {
   GlyphSet glyphs_;
   std::string out_;
   std::array<ShownRow, kScreenRows> front_{};
+  // The model's rows as last drawn: a row that is still the same needs no look.
+  std::array<Console::Row, kScreenRows> drawn_{};
   bool frontKnown_ = false;
   bool cursorKnown_ = false;
   int row_ = 1;
