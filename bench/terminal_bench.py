@@ -40,7 +40,7 @@ STARTUP_RUNS = 7
 FIELD = "field"
 KV_SCRIPT = [b"\r", b"\r", b"1", b"\r", FIELD, b"\r", b"2", b"\r", b"\r", b"\r", b"\r",
              b"\r", b"\r", b"\r", b"\r", b"\r", b"Y", b"\r", b"\r", b"y", b"\r", b"\r",
-             b"N", b"\r", b"n", b"C", b"1", b"\r", b"\r", b"\r"]
+             b"N", b"\r", b"n", b"C", b"1", b"\r", b"\r"]
 
 
 def field_keys():
@@ -314,9 +314,7 @@ ORDER = ["first frame bytes", "first frame / changed cells", "echoed character, 
 
 
 def show(value):
-    if isinstance(value, float) and value != int(value) or isinstance(value, float) and value > 1e9:
-        return f"{value:.2f}"
-    return f"{int(value)}" if value == int(value) else f"{value:.2f}"
+    return f"{value:.0f}" if value == int(value) or value > 1000 else f"{value:.2f}"
 
 
 def ratio(ours, theirs):
@@ -328,7 +326,7 @@ def ratio(ours, theirs):
 def report(ours, peers):
     lines = ["| figure | " + " | ".join([ours.name] + [p.name for p in peers]) + " | "
              + " | ".join(f"vs {p.name}" for p in peers) + " | target | met |",
-             "|" + "---|" * (4 + 2 * len(peers) - 1)]
+             "|" + "---|" * (4 + 2 * len(peers))]
     missed = []
     targets = {name: (test, text) for name, test, text in TARGETS}
     for name in ORDER:
@@ -356,9 +354,13 @@ def per_key_detail(subject):
 
 def main():
     binary, report_file = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    home = tempfile.mkdtemp()
+    # An empty home keeps the peers' personal settings out of the figures.
+    with tempfile.TemporaryDirectory() as home:
+        return measure_all(binary, report_file, home)
+
+
+def measure_all(binary, report_file, home):
     env = {"PATH": "/usr/bin:/bin", "TERM": "xterm", "LANG": "C.UTF-8", "HOME": home}
-    peer_keys = [RETURN]
     ours = Subject("kv-setup", [binary], KV_SCRIPT, env)
     peers = [Subject(name, [shutil.which(name), "--inputbox", "Value:", "8", "60"], [FIELD], env)
              for name in ("dialog", "whiptail")]
@@ -372,7 +374,7 @@ def main():
     # kv-setup: to the init field, then RETURN and ESCAPE at the continue prompt.
     measure_instructions(ours, [b"\r", b"\r", b"1", b"\r"], [RETURN, ESCAPE])
     for peer in peers:
-        measure_instructions(peer, [], peer_keys)
+        measure_instructions(peer, [], [RETURN])
     table, missed = report(ours, peers)
     details = "\n\n".join(per_key_detail(s) for s in [ours] + peers)
     with open(report_file, "w") as out:
