@@ -95,6 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
         Decoding{"ModifiedDeleteIsDelete", "\x1b[3;2~", {scanKey(0x53)}},
         Decoding{"BrokenCsiIsDroppedUpToTheBreak", "\x1b[12\x1b[A", {kUp}},
         Decoding{"NulIsNoKey", std::string("a\0b", 3), {"a", "b"}},
+        Decoding{"OverlongCsiIsDroppedWhole", "\x1b[" + std::string(30, '9') + "A7", {"7"}},
+        Decoding{"OverlongCsiEndsAtAByteOutsideItsGrammar",
+                 "\x1b[" + std::string(20, '1') + "\r",
+                 {"\r"}},
         Decoding{"TypedAheadKeysKeepTheirOrder",
                  "a\x1b[Ab\x7f\r\x1bOPx",
                  {"a", kUp, "b", "\b", "\r", scanKey(0x3B), "x"}}),
@@ -142,6 +146,23 @@ TEST(KeyDecoderEscape, StalledSequenceGivesUpAsTypedKeys) {
   decoder.feed("\x1b[1", kStart);
   decoder.expire(kStart + 25ms);
   EXPECT_EQ(drain(decoder), (Keys{"\x1b", "[", "1"}));
+}
+
+// Whatever split a sequence too long for a key, none of its digits reaches a field,
+// and once the delay has passed without its end, typing counts again.
+TEST(KeyDecoderEscape, OverlongSequenceIsDroppedHoweverItArrives) {
+  KeyDecoder decoder;
+  decoder.feed("\x1b[" + std::string(14, '5'), kStart);
+  decoder.feed(std::string(10, '5'), kStart + 1ms);
+  decoder.feed("~x", kStart + 2ms);
+  EXPECT_EQ(drain(decoder), Keys{"x"});
+
+  decoder.feed("\x1b[" + std::string(20, '5'), kStart + 3ms);
+  EXPECT_EQ(decoder.deadline(), kStart + 28ms);
+  decoder.expire(kStart + 28ms);
+  decoder.feed("12", kStart + 40ms);
+  EXPECT_EQ(drain(decoder), (Keys{"1", "2"}));
+  EXPECT_FALSE(decoder.deadline());
 }
 
 TEST(KeyDecoderEscape, ClearDropsWaitingEscapeAndKeys) {

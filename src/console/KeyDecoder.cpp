@@ -47,8 +47,9 @@ bool isFinal(char byte) {
 }
 
 // What a recogniser says of the bytes waiting: a whole sequence of some length, the
-// start of one, or a sequence broken off after some length by a byte outside its grammar.
-enum class Match { Complete, Partial, Broken };
+// start of one, a sequence broken off after some length by a byte outside its
+// grammar, or the start of one too long to be a key's.
+enum class Match { Complete, Partial, Broken, Overlong };
 struct Recognised {
   Match match;
   std::size_t length = 0;
@@ -65,8 +66,8 @@ Recognised recogniseSequence(std::string_view bytes) {
   }
   while (at < bytes.size() && isParameter(bytes[at])) ++at;
   while (isCsi && at < bytes.size() && isIntermediate(bytes[at])) ++at;
-  if (at == bytes.size())
-    return at < kLongestSequence ? Recognised{Match::Partial} : Recognised{Match::Broken, at};
+  if (at >= kLongestSequence) return {Match::Overlong, at};
+  if (at == bytes.size()) return {Match::Partial};
   if (isFinal(bytes[at])) return {Match::Complete, at + 1};
   return {Match::Broken, at};
 }
@@ -107,6 +108,11 @@ void KeyDecoder::feed(std::string_view bytes, TimePoint now) {
 
 void KeyDecoder::expire(TimePoint now) {
   if (!waitingSince_ || now - *waitingSince_ < escapeDelay_) return;
+  if (skipping_) {  // the overlong sequence never ended: what comes next is typed anew
+    skipping_ = false;
+    waitingSince_.reset();
+    return;
+  }
   keys_.emplace_back(kEscape);
   consume(1);
   // What followed the ESC starts with "[" or "O", so it decodes as ordinary keys.
@@ -129,10 +135,15 @@ void KeyDecoder::clear() {
   keys_.clear();
   pending_.clear();
   waitingSince_.reset();
+  skipping_ = false;
 }
 
 void KeyDecoder::decode(TimePoint now) {
   while (!pending_.empty()) {
+    if (skipping_) {
+      skipOverlong();
+      continue;
+    }
     if (pending_[0] != kEscapeByte) {
       emitByte(static_cast<unsigned char>(pending_[0]));
       consume(1);
@@ -150,9 +161,23 @@ void KeyDecoder::decode(TimePoint now) {
     if (found.match == Match::Complete)
       keys_.push_back(Key(1, '\0') +
                       static_cast<char>(scanCodeOf(pending_.substr(0, found.length))));
+    // The rest of a sequence too long to hold goes the same way, however it arrives.
+    skipping_ = found.match == Match::Overlong;
     consume(found.length);
   }
-  if (!pending_.empty() && !waitingSince_) waitingSince_ = now;
+  if ((!pending_.empty() || skipping_) && !waitingSince_) waitingSince_ = now;
+}
+
+// Drops the rest of an overlong sequence up to and with its final byte; a byte
+// outside its grammar ends it and is decoded as usual.
+void KeyDecoder::skipOverlong() {
+  const char byte = pending_[0];
+  if (isParameter(byte) || isIntermediate(byte)) {
+    consume(1);
+    return;
+  }
+  skipping_ = false;
+  if (isFinal(byte)) consume(1);
 }
 
 void KeyDecoder::emitByte(unsigned char byte) {

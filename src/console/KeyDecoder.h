@@ -51,12 +51,14 @@ class KeyDecoder {
 
  private:
   void decode(TimePoint now);
+  void skipOverlong();
   void emitByte(unsigned char byte);
   void consume(std::size_t count);
 
   std::chrono::milliseconds escapeDelay_;
   std::string pending_;
   std::optional<TimePoint> waitingSince_;
+  bool skipping_ = false;  // inside a sequence too long to be a key's
   std::deque<Key> keys_;
 };
 
