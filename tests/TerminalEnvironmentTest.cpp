@@ -51,6 +51,13 @@ TEST(EscapeDelay, FromTheEnvironmentWithinReason) {
     EXPECT_EQ(escapeDelayFrom(unusable), KeyDecoder::kDefaultEscapeDelay) << unusable;
 }
 
+TEST(ColourMode, NoColourOnlyWhenSetAndNotEmpty) {
+  EXPECT_EQ(colourModeFrom(nullptr), ColourMode::Colour);
+  EXPECT_EQ(colourModeFrom(""), ColourMode::Colour);
+  EXPECT_EQ(colourModeFrom("1"), ColourMode::Monochrome);
+  EXPECT_EQ(colourModeFrom("0"), ColourMode::Monochrome);
+}
+
 TEST(GlyphSet, Utf8OnlyForAUtf8Codeset) {
   EXPECT_EQ(glyphSetFor("UTF-8"), GlyphSet::Utf8);
   EXPECT_EQ(glyphSetFor("ANSI_X3.4-1968"), GlyphSet::Ascii);

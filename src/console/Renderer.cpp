@@ -1,5 +1,6 @@
 #include "console/Renderer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -41,17 +42,19 @@ int digitCount(int number) {
 }  // namespace
 
 bool Renderer::looksSame(const Shown& shown, const Shown& wanted) {
-  if (shown.code != wanted.code || shown.pen.background != wanted.pen.background) return false;
-  // A blank shows no foreground.
-  return shown.code == kBlank || shown.pen.foreground == wanted.pen.foreground;
+  if (shown.code != wanted.code || shown.pen.background != wanted.pen.background ||
+      shown.pen.reverse != wanted.pen.reverse)
+    return false;
+  // A blank shows neither its foreground nor bold.
+  return shown.code == kBlank || shown.pen == wanted.pen;
 }
 
-Renderer::ShownRow Renderer::wantedRow(const Console& screen, int row) {
+Renderer::ShownRow Renderer::wantedRow(const Console& screen, int row) const {
   ShownRow wanted;
   for (int column = 1; column <= kScreenColumns; ++column) {
     const Cell& cell = screen.cell(row, column);
-    wanted[static_cast<std::size_t>(column - 1)] = {cell.code,
-                                                    penFor(cell.foreground, cell.background)};
+    wanted[static_cast<std::size_t>(column - 1)] = {
+        cell.code, penFor(cell.foreground, cell.background, colours_)};
   }
   return wanted;
 }
@@ -66,13 +69,14 @@ std::string_view Renderer::render(const Console& screen) {
   if (!frontKnown_) clearTerminal();
   // Hidden before drawing and shown after, so the cursor never flickers across the screen.
   if (!screen.cursorVisible()) showCursor(false);
-  for (int row = 1; row <= kScreenRows; ++row) {
+  const int last = rows_.first + rows_.count - 1;
+  for (int row = rows_.first; row <= last; ++row) {
     Console::Row& drawn = drawn_[static_cast<std::size_t>(row - 1)];
     if (drawnKnown && sameCells(drawn, screen.row(row))) continue;
     drawRow(wantedRow(screen, row), row);
     drawn = screen.row(row);
   }
-  moveTo(screen.visibleRow(), screen.visibleColumn());
+  moveTo(std::clamp(screen.visibleRow(), rows_.first, last), screen.visibleColumn());
   if (screen.cursorVisible()) showCursor(true);
   return out_;
 }
@@ -84,13 +88,34 @@ void Renderer::invalidate() {
   cursorShown_.reset();
 }
 
+void Renderer::showRows(ShownRows rows) {
+  if (rows == rows_) return;
+  rows_ = rows;
+  invalidate();
+}
+
+std::string_view Renderer::renderNotice(WindowSize size) {
+  out_.clear();
+  clearTerminal();
+  showCursor(false);
+  // A terminal narrower than the line shows its beginning.
+  const std::string_view line =
+      kTooSmallNotice.substr(0, static_cast<std::size_t>(std::max(size.columns, 0)));
+  const int row = (std::max(size.rows, 1) + 1) / 2;
+  const int column = (size.columns - static_cast<int>(line.size())) / 2 + 1;
+  out_ += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
+  out_ += line;
+  invalidate();
+  return out_;
+}
+
 void Renderer::clearTerminal() {
   out_ += kResetAndClear;
   for (ShownRow& row : front_) row.fill(Shown{kBlank, kDefaultPen});
   frontKnown_ = true;
   pen_ = kDefaultPen;
   cursorKnown_ = true;
-  row_ = 1;
+  row_ = rows_.first;
   column_ = 1;
 }
 
@@ -107,14 +132,16 @@ void Renderer::drawRow(const ShownRow& wanted, int row) {
   }
 }
 
-// The blanks in the same background from column on, as far as they reach.
+// The blanks that look the same from column on, as far as they reach.
 Renderer::BlankRun Renderer::blankRun(const ShownRow& wanted, int row, int column) {
-  const std::uint8_t background = wanted[static_cast<std::size_t>(column - 1)].pen.background;
+  const Pen& pen = wanted[static_cast<std::size_t>(column - 1)].pen;
   BlankRun run{column, 0, false};
   int end = column;
   for (; end <= kScreenColumns; ++end) {
     const Shown& cell = wanted[static_cast<std::size_t>(end - 1)];
-    if (cell.code != kBlank || cell.pen.background != background) break;
+    if (cell.code != kBlank || cell.pen.background != pen.background ||
+        cell.pen.reverse != pen.reverse)
+      break;
     if (!looksSame(front(row, end), cell)) {
       run.lastChanged = end;
       ++run.changed;
@@ -131,7 +158,8 @@ Renderer::BlankRun Renderer::blankRun(const ShownRow& wanted, int row, int colum
 bool Renderer::eraseBlanks(const ShownRow& wanted, int row, int column, int& next) {
   const Shown& first = wanted[static_cast<std::size_t>(column - 1)];
   const bool onDefault = first.pen.background == kDefaultPen.background;
-  if (first.code != kBlank || (!onDefault && first.pen.background != backgroundSgr(0)))
+  if (first.code != kBlank || first.pen.reverse ||
+      (!onDefault && first.pen.background != backgroundSgr(0)))
     return false;
   const BlankRun run = blankRun(wanted, row, column);
   const int count = run.lastChanged - column + 1;
@@ -171,23 +199,35 @@ void Renderer::drawCell(const Shown& cell, int row, int column) {
 void Renderer::usePen(const Pen& pen) {
   if (pen_ == pen) return;
   std::string sequence = "\x1b[";
+  const bool sameAttributes = pen_ && pen_->bold == pen.bold && pen_->reverse == pen.reverse;
   if (pen == kDefaultPen) {
     sequence += '0';
-  } else if (pen_ && pen_->foreground == pen.foreground) {
+  } else if (sameAttributes && pen_->foreground == pen.foreground) {
     sequence += std::to_string(pen.background);
-  } else if (pen_ && pen_->background == pen.background) {
+  } else if (sameAttributes && pen_->background == pen.background) {
     sequence += std::to_string(pen.foreground);
-  } else {
-    if (!pen_) sequence += "0;";  // from an unknown state: nothing else may linger
+  } else if (sameAttributes) {
     sequence += std::to_string(pen.foreground) + ';' + std::to_string(pen.background);
+  } else {
+    sequence += fullPen(pen);
   }
   out_ += sequence + 'm';
   pen_ = pen;
 }
 
+// The parameters that set pen from any state: a reset first, so nothing else lingers.
+std::string Renderer::fullPen(const Pen& pen) {
+  std::string parameters = "0";
+  if (pen.bold) parameters += ";1";
+  if (pen.reverse) parameters += ";7";
+  if (pen.foreground != kDefaultPen.foreground) parameters += ';' + std::to_string(pen.foreground);
+  if (pen.background != kDefaultPen.background) parameters += ';' + std::to_string(pen.background);
+  return parameters;
+}
+
 // A blank needs only its background right; the foreground can stay as it is.
 void Renderer::usePenForBlank(const Pen& pen) {
-  if (!pen_ || pen_->background != pen.background) usePen(pen);
+  if (!pen_ || pen_->background != pen.background || pen_->reverse != pen.reverse) usePen(pen);
 }
 
 void Renderer::showCursor(bool shown) {
@@ -198,8 +238,10 @@ void Renderer::showCursor(bool shown) {
 
 void Renderer::moveTo(int row, int column) {
   if (cursorKnown_ && row_ == row && column_ == column) return;
+  // The terminal counts its rows from the first row shown.
+  const int terminalRow = row - rows_.first + 1;
   std::string absolute = "\x1b[";
-  if (row != 1 || column != 1) absolute += std::to_string(row);
+  if (terminalRow != 1 || column != 1) absolute += std::to_string(terminalRow);
   if (column != 1) absolute += ';' + std::to_string(column);
   absolute += 'H';
   if (cursorKnown_)

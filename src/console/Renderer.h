@@ -7,6 +7,7 @@
 
 #include "console/CodePage437.h"
 #include "console/Console.h"
+#include "console/ScreenPlacement.h"
 #include "console/TerminalColours.h"
 
 namespace kv {
@@ -18,12 +19,18 @@ namespace kv {
 // Writes nothing itself; the caller sends the bytes.
 class Renderer {
  public:
-  explicit Renderer(GlyphSet glyphs) : glyphs_(glyphs) {}
+  explicit Renderer(GlyphSet glyphs, ColourMode colours = ColourMode::Colour)
+      : glyphs_(glyphs), colours_(colours) {}
 
   // The bytes that make the terminal show screen. The view stays valid until the next call.
   std::string_view render(const Console& screen);
   // Forgets what the terminal shows: the next frame clears it and draws everything.
   void invalidate();
+  // Which rows of the screen the next frames show; a change redraws everything.
+  void showRows(ShownRows rows);
+  // The bytes that show, on a terminal of size, only the line that asks for a
+  // larger one, centred. The next frame draws everything.
+  std::string_view renderNotice(WindowSize size);
 
  private:
   // A cell as the terminal draws it.
@@ -39,7 +46,7 @@ class Renderer {
   };
 
   static bool looksSame(const Shown& shown, const Shown& wanted);
-  static ShownRow wantedRow(const Console& screen, int row);
+  ShownRow wantedRow(const Console& screen, int row) const;
   Shown& front(int row, int column);
 
   void clearTerminal();
@@ -48,6 +55,7 @@ class Renderer {
   bool eraseBlanks(const ShownRow& wanted, int row, int column, int& next);
   void drawCell(const Shown& cell, int row, int column);
   void usePen(const Pen& pen);
+  static std::string fullPen(const Pen& pen);
   void usePenForBlank(const Pen& pen);
   void showCursor(bool shown);
   void moveTo(int row, int column);
@@ -57,6 +65,8 @@ class Renderer {
   std::optional<std::string> reprint(int row, int fromColumn, int toColumn) const;
 
   GlyphSet glyphs_;
+  ColourMode colours_;
+  ShownRows rows_;
   std::string out_;
   std::array<ShownRow, kScreenRows> front_{};
   // The model's rows as last drawn: a row that is still the same needs no look.

@@ -36,6 +36,16 @@ constexpr std::array<TerminalColour, 16> kPalette = {{
 
 constexpr int kLightGrey = 7;
 constexpr int kBlack = 0;
+constexpr int kBrightWhite = 15;
+
+Pen monochromePen(int foreground, int background) {
+  Pen pen;
+  if (background != kBlack)
+    pen.reverse = true;
+  else if (foreground == kBrightWhite)
+    pen.bold = true;
+  return pen;
+}
 
 }  // namespace
 
@@ -48,7 +58,8 @@ int backgroundSgr(int colour) {
   return 40 + static_cast<int>(kPalette[static_cast<std::size_t>(colour & 7)].base);
 }
 
-Pen penFor(int foreground, int background) {
+Pen penFor(int foreground, int background, ColourMode mode) {
+  if (mode == ColourMode::Monochrome) return monochromePen(foreground, background);
   if (foreground == kLightGrey && background == kBlack) return kDefaultPen;
   return Pen{static_cast<std::uint8_t>(foregroundSgr(foreground)),
              static_cast<std::uint8_t>(backgroundSgr(background))};

@@ -36,4 +36,8 @@ GlyphSet glyphSetFor(std::string_view codeset) {
   return codeset == "UTF-8" || codeset == "utf8" ? GlyphSet::Utf8 : GlyphSet::Ascii;
 }
 
+ColourMode colourModeFrom(const char* noColour) {
+  return noColour != nullptr && *noColour != '\0' ? ColourMode::Monochrome : ColourMode::Colour;
+}
+
 }  // namespace kv

@@ -6,13 +6,10 @@
 #include <string_view>
 
 #include "console/CodePage437.h"
+#include "console/ScreenPlacement.h"
+#include "console/TerminalColours.h"
 
 namespace kv {
-
-struct WindowSize {
-  int columns;
-  int rows;
-};
 
 // Why the program cannot draw on this terminal, as one line for the user, or
 // nothing when it can. size is empty when the screen output is not a terminal.
@@ -24,5 +21,8 @@ std::chrono::milliseconds escapeDelayFrom(const char* value);
 
 // UTF-8 glyphs when the locale's codeset is UTF-8.
 GlyphSet glyphSetFor(std::string_view codeset);
+
+// No colour when $NO_COLOR is set and not empty.
+ColourMode colourModeFrom(const char* noColour);
 
 }  // namespace kv

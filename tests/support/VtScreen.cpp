@@ -190,6 +190,10 @@ void VtScreen::selectGraphicRendition(std::string_view parameters) {
   for (const int value : numbers(parameters)) {
     if (value == 0)
       pen_ = kDefaultPen;
+    else if (value == 1 || value == 22)
+      pen_.bold = value == 1;
+    else if (value == 7 || value == 27)
+      pen_.reverse = value == 7;
     else if ((value >= 30 && value <= 37) || (value >= 90 && value <= 97) || value == 39)
       pen_.foreground = static_cast<std::uint8_t>(value);
     else if ((value >= 40 && value <= 47) || value == 49)
@@ -202,7 +206,7 @@ void VtScreen::selectGraphicRendition(std::string_view parameters) {
 // Erased cells take the background in force, as terminals with background colour erase do.
 void VtScreen::erase(int row, int fromColumn, int toColumn) {
   for (int column = fromColumn; column <= toColumn; ++column)
-    at(row, column) = {' ', Pen{kDefaultPen.foreground, pen_.background}};
+    at(row, column) = {' ', Pen{kDefaultPen.foreground, pen_.background, false, pen_.reverse}};
 }
 
 Cell paletteCell(const VtCell& cell) {
@@ -210,23 +214,43 @@ Cell paletteCell(const VtCell& cell) {
               static_cast<std::uint8_t>(paletteOfBackground(cell.pen.background))};
 }
 
-std::string differences(const VtScreen& shown, const Console& model) {
+namespace {
+
+// Whether a shown cell and a model cell look alike: the same glyph, and the same
+// colours, or without colour the same bold and reverse; a blank shows no foreground.
+bool looksAlike(const VtCell& shown, const Cell& wanted, const Drawing& drawing) {
+  const std::string_view glyph = glyphFor(shown.code, drawing.glyphs);
+  if (glyph != glyphFor(wanted.code, drawing.glyphs)) return false;
+  const bool blank = glyph == " ";
+  if (drawing.colours == ColourMode::Monochrome) {
+    const Pen pen = penFor(wanted.foreground, wanted.background, ColourMode::Monochrome);
+    return shown.pen.reverse == pen.reverse && (blank || shown.pen.bold == pen.bold);
+  }
+  const Cell seen = paletteCell(shown);
+  return seen.background == wanted.background && (blank || seen.foreground == wanted.foreground);
+}
+
+std::string describe(const VtCell& shown, const Cell& wanted) {
+  const Cell seen = paletteCell(shown);
+  return "shown " + std::to_string(seen.code) + " in " + std::to_string(seen.foreground) + "/" +
+         std::to_string(seen.background) + (shown.pen.bold ? " bold" : "") +
+         (shown.pen.reverse ? " reverse" : "") + ", model " + std::to_string(wanted.code) + " in " +
+         std::to_string(wanted.foreground) + "/" + std::to_string(wanted.background);
+}
+
+}  // namespace
+
+std::string differences(const VtScreen& shown, const Console& model, const Drawing& drawing) {
   std::string report;
   int reported = 0;
-  for (int row = 1; row <= kScreenRows; ++row)
+  const int last = std::min(kScreenRows, drawing.firstRow + shown.rows() - 1);
+  for (int row = drawing.firstRow; row <= last; ++row)
     for (int column = 1; column <= kScreenColumns; ++column) {
-      const Cell seen = paletteCell(shown.cell(row, column));
+      const VtCell& seen = shown.cell(row - drawing.firstRow + 1, column);
       const Cell& wanted = model.cell(row, column);
-      const std::string_view glyph = glyphFor(seen.code, GlyphSet::Utf8);
-      const bool alike = glyph == glyphFor(wanted.code, GlyphSet::Utf8) &&
-                         seen.background == wanted.background &&
-                         (glyph == " " || seen.foreground == wanted.foreground);
-      if (alike || ++reported > 10) continue;
-      report += "row " + std::to_string(row) + " column " + std::to_string(column) + ": shown " +
-                std::to_string(seen.code) + " in " + std::to_string(seen.foreground) + "/" +
-                std::to_string(seen.background) + ", model " + std::to_string(wanted.code) +
-                " in " + std::to_string(wanted.foreground) + "/" +
-                std::to_string(wanted.background) + "\n";
+      if (looksAlike(seen, wanted, drawing) || ++reported > 10) continue;
+      report += "row " + std::to_string(row) + " column " + std::to_string(column) + ": " +
+                describe(seen, wanted) + "\n";
     }
   if (reported > 10) report += std::to_string(reported - 10) + " more\n";
   return report;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/CodePage437.h"
 #include "console/Console.h"
 #include "console/TerminalColours.h"
 
@@ -17,7 +18,7 @@ struct VtCell {
 
 // A small terminal that understands the sequences the renderer sends (and tmux's
 // captures): UTF-8 glyphs, CR, LF, BS, CUP, CUU/CUD/CUF/CUB, EL, ECH, ED 2, SGR colours,
-// DECTCEM and DECAWM. Anything else is recorded in unknownSequences.
+// bold and reverse, DECTCEM and DECAWM. Anything else is recorded in unknownSequences.
 class VtScreen {
  public:
   explicit VtScreen(int columns = kScreenColumns, int rows = kScreenRows);
@@ -61,8 +62,17 @@ class VtScreen {
 // The palette colours a pen shows: the terminal's default pair reads as 7 on 0.
 Cell paletteCell(const VtCell& cell);
 
-// Where the shown screen's top-left 80x25 differs from the model as a person sees
-// it: characters and colours, but no foreground on a blank. Empty when alike.
-std::string differences(const VtScreen& shown, const Console& model);
+// How the program draws the model: its glyphs, its colours, and the screen row that
+// the terminal's top row shows.
+struct Drawing {
+  GlyphSet glyphs = GlyphSet::Utf8;
+  ColourMode colours = ColourMode::Colour;
+  int firstRow = 1;
+};
+
+// Where the shown screen's top-left 80 columns differ from the model's rows as a
+// person sees them: characters and colours (or bold and reverse), but no foreground
+// on a blank. Empty when alike.
+std::string differences(const VtScreen& shown, const Console& model, const Drawing& drawing = {});
 
 }  // namespace kv::test
