@@ -1,15 +1,17 @@
 #include <langinfo.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <span>
 #include <string>
 
 #include "console/PosixTerminal.h"
 #include "console/TerminalEnvironment.h"
+#include "console/TerminalSignals.h"
+#include "flow/CommandLine.h"
 #include "flow/Driver.h"
 
 namespace {
@@ -22,36 +24,27 @@ std::string localeCodeset() {
   return codeset;
 }
 
-std::optional<kv::WindowSize> windowSize(int output) {
-  if (::isatty(output) != 1) return std::nullopt;
-  winsize size{};
-  if (::ioctl(output, TIOCGWINSZ, &size) != 0) return std::nullopt;
-  return kv::WindowSize{size.ws_col, size.ws_row};
+kv::TerminalSetup setupFromEnvironment() {
+  kv::TerminalSetup setup;
+  setup.glyphs = kv::glyphSetFor(localeCodeset());
+  setup.colours = kv::colourModeFrom(std::getenv("NO_COLOR"));
+  setup.escapeDelay = kv::escapeDelayFrom(std::getenv("ESCDELAY"));
+  return setup;
 }
 
-int run(kv::PosixTerminal& terminal) {
+void run(kv::PosixTerminal& terminal) {
   terminal.start();
   kv::Session session(terminal, ".");
   kv::runProgram(session);
   terminal.present(session.console);
   terminal.restore();
-  return 0;
 }
 
-}  // namespace
-
-int main() {
-  const char* term = std::getenv("TERM");
-  if (const auto problem = kv::terminalProblem(term ? term : "", windowSize(STDOUT_FILENO))) {
-    std::cerr << *problem << '\n';
-    return 1;
-  }
-  kv::TerminalSetup setup;
-  setup.glyphs = kv::glyphSetFor(localeCodeset());
-  setup.escapeDelay = kv::escapeDelayFrom(std::getenv("ESCDELAY"));
-  kv::PosixTerminal terminal(setup);
+// Runs the program and gives the terminal back on every way out; the exit status.
+int runInTerminal(kv::PosixTerminal& terminal) {
   try {
-    return run(terminal);
+    run(terminal);
+    return 0;
   } catch (const kv::TerminalError& failure) {
     terminal.restore();
     std::cerr << "kv-setup: " << failure.operation << ": " << std::strerror(failure.error) << '\n';
@@ -60,4 +53,26 @@ int main() {
     std::cerr << "kv-setup: " << failure.what() << '\n';
   }
   return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const kv::CommandLine command =
+      kv::parseCommandLine(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
+  if (command.action != kv::CommandAction::Run) {
+    (command.action == kv::CommandAction::UsageError ? std::cerr : std::cout) << command.message;
+    return command.status;
+  }
+  const char* term = std::getenv("TERM");
+  if (const auto problem = kv::terminalProblem(term ? term : "", kv::windowSizeOf(STDOUT_FILENO))) {
+    std::cerr << *problem << '\n';
+    return 1;
+  }
+  kv::PosixTerminal terminal(setupFromEnvironment());
+  const int status = runInTerminal(terminal);
+  // A signal that asked the run to end ends the process too, now that the terminal is
+  // back, so the shell and any calling script see it.
+  if (const auto signal = terminal.endingSignal()) kv::endBySignal(*signal);
+  return status;
 }

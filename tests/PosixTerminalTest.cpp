@@ -4,8 +4,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <csignal>
+#include <thread>
+
 #include "console/PosixTerminal.h"
 #include "flow/Driver.h"
+#include "support/ScriptedTerminal.h"
+#include "support/TemporaryDirectory.h"
 #include "support/VtScreen.h"
 
 namespace kv {
@@ -88,6 +94,22 @@ TEST_F(ScriptedPipes, EveryByteIsOneKeyUntilTheInputEnds) {
   } catch (const ProgramExit& end) {
     EXPECT_EQ(end.reason, ExitReason::InputExhausted);
   }
+}
+
+// Keys already read from a file or pipe give way to a signal, as typed keys do.
+TEST_F(ScriptedPipes, SignalEndsTheRunBeforeTheKeysAlreadyRead) {
+  writeBytes(keysOut->get(), "\r\r\r");
+  PosixTerminal terminal(setup());
+  terminal.start();
+  EXPECT_EQ(terminal.waitKey(), "\r");
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  try {
+    terminal.waitKey();
+    ADD_FAILURE() << "the signal must end the run";
+  } catch (const ProgramExit& end) {
+    EXPECT_EQ(end.reason, ExitReason::Interrupted);
+  }
+  EXPECT_EQ(terminal.endingSignal(), SIGTERM);
 }
 
 TEST_F(ScriptedPipes, WholeRunDrawsAndRestoresTheOutput) {
@@ -185,6 +207,53 @@ TEST_F(PseudoTerminal, DiscardDropsKeysTypedSoFar) {
   terminal.discardKeys();
   writeBytes(master->get(), "z");
   EXPECT_EQ(terminal.waitKey(), "z");
+}
+
+// A paste or a key held down: a whole run typed at once is taken key for key in
+// order, as the scripted run takes the same keys, and writes the same KV.CNF.
+TEST_F(PseudoTerminal, FloodOfKeysIsTakenInOrder) {
+  const std::string keys =
+      "\r\r"
+      "1\r" +
+      std::string(300, 'Q') + std::string(300, '\b') +
+      "ATZ V1\r\r"
+      "2\r"
+      "\r\r" +
+      std::string(200, '7') + "\r\r" +
+      "\r\r"
+      "\r\r"
+      "N\r" +
+      std::string(500, 'y') +
+      "\r\r"
+      "n\r"
+      "n"
+      "\r";
+  const test::TemporaryDirectory scriptedDirectory, floodedDirectory;
+  test::ScriptedTerminal scripted;
+  scripted.typeEach(keys);
+  Session scriptedRun(scripted, scriptedDirectory.path());
+  ASSERT_EQ(runProgram(scriptedRun), ExitReason::Restored);
+
+  std::atomic<bool> running{true};
+  std::thread screenReader([&] {
+    std::array<char, 4096> bytes;
+    pollfd ready{master->get(), POLLIN, 0};
+    while (running)
+      if (::poll(&ready, 1, 10) > 0) [[maybe_unused]]
+        const auto count = ::read(master->get(), bytes.data(), bytes.size());
+  });
+  PosixTerminal terminal(setup());
+  terminal.start();
+  writeBytes(master->get(), keys);
+  Session floodedRun(terminal, floodedDirectory.path());
+  EXPECT_EQ(runProgram(floodedRun), ExitReason::Restored);
+  terminal.restore();
+  running = false;
+  screenReader.join();
+
+  const std::string written = test::readFile(floodedDirectory.path() / "kv.cnf");
+  EXPECT_EQ(written, test::readFile(scriptedDirectory.path() / "kv.cnf"));
+  EXPECT_NE(written.find("\"ATZ V1\""), std::string::npos) << written;
 }
 
 }  // namespace

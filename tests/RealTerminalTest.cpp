@@ -160,7 +160,7 @@ TEST_F(RealTerminal, TooSmallTerminalIsRefusedInOneLine) {
   ASSERT_TRUE(status) << pane.capture();
   EXPECT_EQ(*status, "1\n");
   EXPECT_EQ(pane.waitForFile("err"),
-            "kv-setup needs a terminal of at least 80 columns and 25 rows; this one has 60 "
+            "kv-setup needs a terminal of at least 80 columns and 24 rows; this one has 60 "
             "columns and 20 rows\n");
   EXPECT_TRUE(isEmpty(pane.screen())) << pane.capture();
 }

@@ -28,14 +28,15 @@ TEST_P(TerminalCheck, SaysWhatItNeedsAndWhatItFound) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TerminalCheck,
     testing::Values(
-        TerminalCase{"ExactlyLargeEnough", "xterm", WindowSize{80, 25}, std::nullopt},
+        TerminalCase{"WholeScreen", "xterm", WindowSize{80, 25}, std::nullopt},
+        TerminalCase{"CommonDefaultWindow", "xterm", WindowSize{80, 24}, std::nullopt},
         TerminalCase{"Larger", "screen", WindowSize{200, 60}, std::nullopt},
         TerminalCase{"TooNarrow", "xterm", WindowSize{79, 40},
-                     "kv-setup needs a terminal of at least 80 columns and 25 rows; this one "
+                     "kv-setup needs a terminal of at least 80 columns and 24 rows; this one "
                      "has 79 columns and 40 rows"},
-        TerminalCase{"TooShort", "xterm", WindowSize{132, 24},
-                     "kv-setup needs a terminal of at least 80 columns and 25 rows; this one "
-                     "has 132 columns and 24 rows"},
+        TerminalCase{"TooShort", "xterm", WindowSize{132, 23},
+                     "kv-setup needs a terminal of at least 80 columns and 24 rows; this one "
+                     "has 132 columns and 23 rows"},
         TerminalCase{"Dumb", "dumb", WindowSize{80, 25},
                      "kv-setup needs a terminal that understands ANSI escape sequences; TERM "
                      "is \"dumb\""},

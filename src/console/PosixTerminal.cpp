@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,23 +51,16 @@ termios rawModes(termios modes) {
   return modes;
 }
 
-// Writes every byte, through partial writes, interruptions and a non-blocking descriptor.
-bool writeAllBytes(int descriptor, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-    if (written >= 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      pollfd ready{descriptor, POLLOUT, 0};
-      ::poll(&ready, 1, -1);
-    } else if (errno != EINTR) {
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
+
+std::optional<WindowSize> windowSizeOf(int descriptor) {
+  if (!isTerminal(descriptor)) return std::nullopt;
+  winsize size{};
+  // A serial line or a bare pseudo-terminal may not know its size: 0 by 0.
+  if (::ioctl(descriptor, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
+    return std::nullopt;
+  return WindowSize{size.ws_col, size.ws_row};
+}
 
 PosixTerminal::PosixTerminal(TerminalSetup setup)
     : setup_(std::move(setup)),
@@ -74,7 +68,7 @@ PosixTerminal::PosixTerminal(TerminalSetup setup)
       interactive_(inputIsTerminal_ && isTerminal(setup_.output)),
       device_(deviceOf(setup_.input, setup_.output)),
       decoder_(setup_.escapeDelay),
-      renderer_(setup_.glyphs) {}
+      renderer_(setup_.glyphs, setup_.colours) {}
 
 PosixTerminal::~PosixTerminal() {
   restore();
@@ -88,43 +82,48 @@ void PosixTerminal::start() {
     if (::tcgetattr(device_, &saved_) != 0) throwSystemError("tcgetattr");
     const termios raw = rawModes(saved_);
     if (::tcsetattr(device_, TCSADRAIN, &raw) != 0) throwSystemError("tcsetattr");
-    if (wakePipe_[0] < 0 && ::pipe2(wakePipe_.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
-      const int error = errno;
-      ::tcsetattr(device_, TCSADRAIN, &saved_);
-      throw TerminalError{error, "pipe"};
-    }
-    armTerminalSignals({device_, setup_.output, wakePipe_[1], saved_, kRestoreBytes});
   }
+  if (wakePipe_[0] < 0 && ::pipe2(wakePipe_.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+    const int error = errno;
+    if (device_ >= 0) ::tcsetattr(device_, TCSADRAIN, &saved_);
+    throw TerminalError{error, "pipe"};
+  }
+  armTerminalSignals({device_, setup_.output, wakePipe_[1], saved_, kRestoreBytes});
   started_ = true;
   writeAll(kAutowrapOff);
+  fitWindow();
 }
 
 void PosixTerminal::restore() noexcept {
   if (!started_) return;
   started_ = false;
-  writeAllBytes(setup_.output, kRestoreBytes);
-  if (device_ < 0) return;
-  ::tcsetattr(device_, TCSADRAIN, &saved_);
+  restoreTerminal();
   disarmTerminalSignals();
+}
+
+std::optional<int> PosixTerminal::endingSignal() {
+  if (!endingSignal_ && wakePipe_[0] >= 0) collectWakeUps();
+  return endingSignal_;
 }
 
 void PosixTerminal::present(const Console& screen) {
   shown_ = screen;
-  writeAll(renderer_.render(screen));
+  // While the window is too small its notice stays; the screen comes back when it grows.
+  if (!tooSmall_) draw();
 }
 
 Key PosixTerminal::pollKey() {
   if (isScripted()) return readScriptedKey();
   readInput(0);
   decoder_.expire(setup_.clock());
-  return decoder_.takeKey();
+  return tooSmall_ ? Key() : decoder_.takeKey();
 }
 
 Key PosixTerminal::waitKey() {
   if (isScripted()) return readScriptedKey();
   for (;;) {
     decoder_.expire(setup_.clock());
-    if (decoder_.hasKey()) return decoder_.takeKey();
+    if (!tooSmall_ && decoder_.hasKey()) return decoder_.takeKey();
     readInput(millisecondsUntilDeadline());
   }
 }
@@ -144,28 +143,52 @@ void PosixTerminal::pause(std::chrono::milliseconds duration) {
 }
 
 Key PosixTerminal::readScriptedKey() {
-  if (scriptedStart_ == scriptedEnd_) {
-    ssize_t count = 0;
-    do {
-      count = ::read(setup_.input, scripted_.data(), scripted_.size());
-    } while (count < 0 && errno == EINTR);
+  // Keys already read still give way to a signal, as typed keys would.
+  if (scriptedStart_ == scriptedEnd_)
+    fillScripted();
+  else
+    takeSignalWakeUps();
+  endIfSignalled();
+  return Key(1, scripted_[scriptedStart_++]);
+}
+
+// Waits for more of the scripted input, watching the signals meanwhile.
+void PosixTerminal::fillScripted() {
+  for (;;) {
+    endIfSignalled();
+    std::array<pollfd, 2> ready{{{setup_.input, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}}};
+    if (::poll(ready.data(), ready.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      throwSystemError("poll");
+    }
+    if ((ready[1].revents & POLLIN) != 0) {
+      takeSignalWakeUps();
+      continue;
+    }
+    if ((ready[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+    const ssize_t count = ::read(setup_.input, scripted_.data(), scripted_.size());
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (count < 0) throwSystemError("read");
     if (count == 0) throw ProgramExit{ExitReason::InputExhausted};
     scriptedStart_ = 0;
     scriptedEnd_ = static_cast<std::size_t>(count);
+    return;
   }
-  return Key(1, scripted_[scriptedStart_++]);
 }
 
 // Blocks in poll() until input, a signal's wake-up or the timeout (-1: none), so a
 // waiting program uses no processor time.
 void PosixTerminal::readInput(int timeoutMilliseconds) {
+  endIfSignalled();
   std::array<pollfd, 2> ready{{{setup_.input, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}}};
   if (::poll(ready.data(), ready.size(), timeoutMilliseconds) < 0) {
     if (errno == EINTR) return;
     throwSystemError("poll");
   }
-  if ((ready[1].revents & POLLIN) != 0) takeSignalWakeUps();
+  if ((ready[1].revents & POLLIN) != 0) {
+    takeSignalWakeUps();
+    endIfSignalled();
+  }
   if ((ready[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) return;
   std::array<char, 256> bytes;
   const ssize_t count = ::read(setup_.input, bytes.data(), bytes.size());
@@ -184,30 +207,62 @@ int PosixTerminal::millisecondsUntilDeadline() const {
   return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, INT_MAX));
 }
 
-// A continue or a new window size may have disturbed the picture: it is drawn anew.
-void PosixTerminal::takeSignalWakeUps() {
-  bool suspend = false;
-  bool redraw = false;
-  std::array<char, 32> events;
+// Empties the wake-up pipe; an ending signal is kept for endingSignal().
+PosixTerminal::WakeUps PosixTerminal::collectWakeUps() {
+  WakeUps wakeUps;
+  std::array<char, 32> numbers;
   ssize_t count = 0;
-  while ((count = ::read(wakePipe_[0], events.data(), events.size())) > 0)
-    for (const char event : std::string_view(events.data(), static_cast<std::size_t>(count)))
-      (event == static_cast<char>(SignalEvent::Suspend) ? suspend : redraw) = true;
-  if (suspend) suspendAndResume();
-  if ((redraw || suspend) && started_ && shown_) {
-    renderer_.invalidate();
-    writeAll(renderer_.render(*shown_));
-  }
+  while ((count = ::read(wakePipe_[0], numbers.data(), numbers.size())) > 0)
+    for (const char number : std::string_view(numbers.data(), static_cast<std::size_t>(count))) {
+      switch (eventOf(number)) {
+        case SignalEvent::Suspend:
+          wakeUps.suspend = true;
+          break;
+        case SignalEvent::Redraw:
+          wakeUps.redraw = true;
+          break;
+        case SignalEvent::End:
+          if (!endingSignal_) endingSignal_ = number;
+          break;
+      }
+    }
+  return wakeUps;
 }
 
-// Gives the terminal back to the shell while stopped, and takes it again after.
+void PosixTerminal::endIfSignalled() const {
+  if (endingSignal_) throw ProgramExit{ExitReason::Interrupted};
+}
+
+void PosixTerminal::takeSignalWakeUps() {
+  const WakeUps wakeUps = collectWakeUps();
+  if (wakeUps.suspend)
+    suspendAndResume();
+  else if (wakeUps.redraw)
+    fitWindow();
+}
+
+// Gives the terminal back to the shell while stopped, and takes it again after;
+// start() repaints everything, since the shell has written over the screen.
 void PosixTerminal::suspendAndResume() {
   restore();
   ::raise(SIGTSTP);
   start();
-  std::array<char, 32> events;
-  while (::read(wakePipe_[0], events.data(), events.size()) > 0) {
-  }
+}
+
+// Measures the window and shows the screen in full, or the notice when it is too small.
+void PosixTerminal::fitWindow() {
+  size_ = windowSizeOf(setup_.output);
+  tooSmall_ = !screenFits(size_);
+  renderer_.invalidate();
+  if (tooSmall_)
+    writeAll(renderer_.renderNotice(*size_));
+  else if (shown_)
+    draw();
+}
+
+void PosixTerminal::draw() {
+  renderer_.showRows(shownRowsFor(size_, shown_->visibleRow()));
+  writeAll(renderer_.render(*shown_));
 }
 
 void PosixTerminal::writeAll(std::string_view bytes) {

@@ -9,6 +9,7 @@
 
 #include "console/KeyDecoder.h"
 #include "console/Renderer.h"
+#include "console/ScreenPlacement.h"
 #include "console/Terminal.h"
 
 namespace kv {
@@ -25,15 +26,26 @@ struct TerminalSetup {
   int input = 0;
   int output = 1;
   GlyphSet glyphs = GlyphSet::Ascii;
+  ColourMode colours = ColourMode::Colour;
   std::chrono::milliseconds escapeDelay = KeyDecoder::kDefaultEscapeDelay;
   std::function<KeyDecoder::TimePoint()> clock = [] { return std::chrono::steady_clock::now(); };
 };
+
+// The size of the terminal on descriptor; nothing when it is not a terminal or does
+// not know its size.
+std::optional<WindowSize> windowSizeOf(int descriptor);
 
 // The terminal in front of the user, driven with termios and ANSI sequences. While
 // it runs, the terminal is in raw mode without echo (interrupt keys still work) and
 // without autowrap; restore() undoes that in reverse, on every way out. When input
 // is not a terminal (scripted mode) every byte is one key, and the end of the input
 // ends the run.
+//
+// Signals reach it through a pipe that the key waits watch: an interrupt, quit,
+// terminate or hang-up ends the run (ProgramExit, Interrupted) at the next wait;
+// suspend gives the terminal back and stops; continue and a new window size redraw
+// everything. While the window is too small it shows one line asking for a larger
+// one and hands out no keys, keeping the ones typed meanwhile.
 class PosixTerminal : public Terminal {
  public:
   explicit PosixTerminal(TerminalSetup setup);
@@ -45,6 +57,9 @@ class PosixTerminal : public Terminal {
   void start();
   // Gives the terminal back as it was; the screen and the cursor position stay. Idempotent.
   void restore() noexcept;
+  // The interrupt, quit, terminate or hang-up signal that asked the run to end, if
+  // one has arrived by now.
+  std::optional<int> endingSignal();
 
   void present(const Console& screen) override;
   Key pollKey() override;
@@ -54,12 +69,24 @@ class PosixTerminal : public Terminal {
   void pause(std::chrono::milliseconds duration) override;
 
  private:
+  // What the signals since the last look asked for.
+  struct WakeUps {
+    bool suspend = false;
+    bool redraw = false;
+  };
+
   bool isScripted() const { return !inputIsTerminal_; }
   Key readScriptedKey();
+  void fillScripted();
   void readInput(int timeoutMilliseconds);
   int millisecondsUntilDeadline() const;
+  WakeUps collectWakeUps();
+  // Ends the run once an ending signal has been noted.
+  void endIfSignalled() const;
   void takeSignalWakeUps();
   void suspendAndResume();
+  void fitWindow();
+  void draw();
   void writeAll(std::string_view bytes);
 
   TerminalSetup setup_;
@@ -72,6 +99,9 @@ class PosixTerminal : public Terminal {
   KeyDecoder decoder_;
   Renderer renderer_;
   std::optional<Console> shown_;
+  std::optional<WindowSize> size_;
+  bool tooSmall_ = false;
+  std::optional<int> endingSignal_;
   std::array<char, 4096> scripted_{};
   std::size_t scriptedStart_ = 0;
   std::size_t scriptedEnd_ = 0;

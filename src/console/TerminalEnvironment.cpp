@@ -15,9 +15,9 @@ std::optional<std::string> terminalProblem(std::string_view term, std::optional<
   if (!size) return std::nullopt;  // output to a file or pipe: no terminal to check
   if (term == "dumb")
     return "kv-setup needs a terminal that understands ANSI escape sequences; TERM is \"dumb\"";
-  if (size->columns < kScreenColumns || size->rows < kScreenRows)
+  if (!screenFits(size))
     return "kv-setup needs a terminal of at least " + std::to_string(kScreenColumns) +
-           " columns and " + std::to_string(kScreenRows) + " rows; this one has " +
+           " columns and " + std::to_string(kFewestRows) + " rows; this one has " +
            std::to_string(size->columns) + " columns and " + std::to_string(size->rows) + " rows";
   return std::nullopt;
 }

@@ -6,11 +6,9 @@
 
 namespace kv {
 
-// What a signal tells the key loop through the wake-up pipe.
-enum class SignalEvent : char { Suspend = 'z', Continue = 'c', Resize = 'w' };
-
-// Where the handlers act: the terminal whose modes are restored, the output that
-// gets the restoring bytes (static storage), and the write end of the wake-up pipe.
+// Where the handlers act: the terminal whose modes are restored (-1: none), the
+// output that gets the restoring bytes (static storage), and the write end of the
+// wake-up pipe.
 struct SignalTargets {
   int device;
   int output;
@@ -19,11 +17,29 @@ struct SignalTargets {
   std::string_view restoreBytes;
 };
 
-// Installs the handlers. Interrupt, quit, terminate and hang-up restore the terminal
-// at once and then take their default action; suspend, continue and a window size
-// change only write their event to the pipe. One terminal at a time.
+// What a signal number read from the wake-up pipe asks of the key loop.
+enum class SignalEvent { Suspend, Redraw, End };
+SignalEvent eventOf(int signal);
+
+// Installs the handlers. Suspend, continue, a window size change, interrupt, quit,
+// terminate and hang-up only write their number to the wake-up pipe: the key loop
+// acts on them, so none can strike in the middle of writing KV.CNF. A crash (a fault,
+// an abort, std::terminate) restores the terminal at once and then goes on as it
+// would have. One terminal at a time.
 void armTerminalSignals(const SignalTargets& targets);
 // Puts the previous handlers back.
 void disarmTerminalSignals();
+
+// The one routine that gives the terminal back: the restoring bytes, then the saved
+// modes. Only async-signal-safe calls; does nothing unless armed, and only once per arming.
+void restoreTerminal() noexcept;
+
+// Writes every byte through partial writes, interruptions and a non-blocking
+// descriptor; false on any other error. Async-signal-safe.
+bool writeAllBytes(int descriptor, std::string_view bytes) noexcept;
+
+// Ends the process with the signal's default action, as it would have ended without
+// the handlers, so a calling shell sees 128 + signal.
+[[noreturn]] void endBySignal(int signal);
 
 }  // namespace kv

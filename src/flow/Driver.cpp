@@ -35,6 +35,12 @@ void frameScreen(Console& console) {
   console.clearViewport();
 }
 
+// The screen every way out but the failure report leaves: empty, light grey on black.
+void clearForExit(Console& console) {
+  console.setColours(7, 0);
+  console.clearScreen();
+}
+
 [[noreturn]] void runScreens(Session& session) {
   frameScreen(session.console);
   showIntroduction(session);
@@ -55,13 +61,14 @@ ExitReason runProgram(Session& session) {
       reportErrorAndExit(session, messageForError(failure.error), locationOf(failure.step));
     }
   } catch (const ProgramExit& end) {
+    // An interrupt ends the run the way ESCAPE at a prompt does.
+    if (end.reason == ExitReason::Interrupted) clearForExit(session.console);
     return end.reason;
   }
 }
 
 void restoreAndExit(Session& session) {
-  session.console.setColours(7, 0);
-  session.console.clearScreen();
+  clearForExit(session.console);
   throw ProgramExit{ExitReason::Restored};
 }
 

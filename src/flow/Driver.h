@@ -5,8 +5,8 @@
 
 namespace kv {
 
-// Runs the whole program on session and returns how it ended; the exit status is 0
-// for every reason.
+// Runs the whole program on session and returns how it ended. The exit status is 0
+// for every reason but Interrupted, after which the signal ends the process.
 ExitReason runProgram(Session& session);
 
 // Light grey on black, whole screen cleared, and the run ends.

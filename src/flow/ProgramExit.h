@@ -6,6 +6,7 @@ enum class ExitReason {
   Restored,        // restoreAndExit: screen cleared in 7 on 0
   InputExhausted,  // redirected keyboard input ran out
   Reported,        // the failure report was shown
+  Interrupted,     // a signal asked the run to end: screen cleared as by restoreAndExit
 };
 
 // Thrown to unwind from any wait or screen to runProgram, which returns the reason;

@@ -1,0 +1,58 @@
+#include "flow/CommandLine.h"
+
+namespace kv {
+
+namespace {
+
+constexpr std::string_view kUsageLine = "Usage: kv-setup [--help | --version]\n";
+
+constexpr std::string_view kHelp =
+    "\n"
+    "Sets up the dial-up communications program Kestrovane: two pages explain the\n"
+    "file, one screen per setting takes a value, a review lets you change any of\n"
+    "them, and RETURN there writes the eleven-line file KV.CNF (as kv.cnf) into the\n"
+    "current directory. Every other way out writes nothing.\n"
+    "\n"
+    "Keys:\n"
+    "  RETURN      keep the value shown, or go on at \"Press RETURN to continue\"\n"
+    "  ESCAPE      at \"Press RETURN to continue\" or the review: end, writing nothing\n"
+    "  A to K      at the review: enter that setting again\n"
+    "  RETURN      at the review: write KV.CNF and end\n"
+    "  BACKSPACE   in a field: erase the last character typed\n"
+    "  Ctrl+C      end at once, writing nothing; Ctrl+Z suspends\n"
+    "\n"
+    "It needs a terminal of at least 80 columns and 24 rows.\n"
+    "ESCDELAY sets how many milliseconds a lone ESCAPE waits; NO_COLOR, when set and\n"
+    "not empty, draws the screen without colour.\n"
+    "\n"
+    "Scripted mode: when standard input is not a terminal, every byte of it is one\n"
+    "key and the run ends quietly when the input runs out. For example:\n"
+    "  printf '\\r\\r2\\r\\r\\r2\\r\\r\\r\\r\\r\\r\\r\\r\\rn\\rn\\rn\\rn\\r' | kv-setup >/dev/null\n"
+    "\n"
+    "Options:\n"
+    "  --help      show this help and exit\n"
+    "  --version   show the version and exit\n";
+
+CommandLine usageError(std::string_view problem) {
+  std::string message = "kv-setup: ";
+  message += problem;
+  message += '\n';
+  message += kUsageLine;
+  message += "Try 'kv-setup --help' for more information.\n";
+  return {CommandAction::UsageError, message, 2};
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(std::span<const char* const> arguments) {
+  if (arguments.empty()) return {CommandAction::Run, {}, 0};
+  const std::string_view first = arguments[0];
+  if (arguments.size() > 1)
+    return usageError("too many arguments: '" + std::string(arguments[1]) + "'");
+  if (first == "--help")
+    return {CommandAction::ShowHelp, std::string(kUsageLine) + std::string(kHelp), 0};
+  if (first == "--version") return {CommandAction::ShowVersion, "kv-setup " KV_VERSION "\n", 0};
+  return usageError("unrecognised argument: '" + std::string(first) + "'");
+}
+
+}  // namespace kv
