@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
-#include <sstream>
+#include <vector>
 
 #include "console/CodePage437.h"
 #include "flow/Driver.h"
+#include "support/RealTerminalChecks.h"
 #include "support/ScreenDump.h"
 #include "support/ScriptedTerminal.h"
 #include "support/TmuxSession.h"
@@ -15,27 +18,11 @@ namespace {
 using test::TmuxSession;
 using test::VtScreen;
 
-const std::string kTitle = "Kestrovane Configuration Utility";
-
-std::string shownRow(const VtScreen& screen, int row) {
-  std::string text;
-  for (int column = 1; column <= screen.columns(); ++column)
-    text += glyphFor(screen.cell(row, column).code, GlyphSet::Utf8);
-  return text;
-}
+using test::isEmpty;
+using test::shownRow;
 
 bool showsBars(const VtScreen& screen) {
-  return shownRow(screen, 1).find(kTitle) != std::string::npos &&
-         shownRow(screen, kScreenRows).rfind("\u255E", 0) == 0;
-}
-
-bool isEmpty(const VtScreen& screen) {
-  for (int row = 1; row <= screen.rows(); ++row)
-    for (int column = 1; column <= screen.columns(); ++column) {
-      const Cell cell = test::paletteCell(screen.cell(row, column));
-      if (cell.code != ' ' || cell.background != 0) return false;
-    }
-  return true;
+  return test::showsTitle(screen) && shownRow(screen, kScreenRows).rfind("\u255E", 0) == 0;
 }
 
 // The model screen at the program's first wait for a key, from an in-process run.
@@ -44,23 +31,6 @@ Console modelAtFirstWait() {
   Session session(terminal, std::filesystem::path(testing::TempDir()));
   runProgram(session);
   return terminal.frames.back();
-}
-
-// Whether stty -a lists the mode as set (and not as "-mode").
-bool hasMode(const std::string& stty, const std::string& mode) {
-  std::istringstream words(stty);
-  std::string word;
-  while (words >> word)
-    if (word == mode || word == mode + ";") return true;
-  return false;
-}
-
-// Runs command from a shell in the pane, then records its exit status and the
-// terminal's modes in files; the shell survives an interrupt so it can record them.
-std::string recorded(const std::string& command) {
-  return "trap true INT; " + command +
-         " 2>err; echo $? >status.part; stty -a >stty.part; mv stty.part stty; "
-         "mv status.part status; exec sleep 600";
 }
 
 class RealTerminal : public testing::Test {
@@ -103,18 +73,29 @@ TEST_F(RealTerminal, PaneEqualsTheModelAtTheFirstWait) {
 
 // How a run ends, and what it must leave: its status, the screen, and a terminal in
 // its usual modes.
-enum class LeftOnScreen { Empty, FirstWait, Anything };
+enum class LeftOnScreen { Empty, FirstWait, Text };
 
 struct WayOut {
   const char* name;
-  std::string input;  // a pipe into the program, or empty to type in the pane
-  std::string key;    // pressed once the bars show; empty for none
+  std::string arguments;          // after the program's name
+  std::string input;              // a pipe into the program, or empty to type in the pane
+  std::vector<std::string> keys;  // pressed once the bars show; none when empty
+  std::string waitFor;            // a text to wait for after the keys, when not empty
+  std::string lastKey;            // pressed then, when not empty
+  int signal;                     // then sent to the program, when not 0
   std::string status;
   LeftOnScreen screen;
+  std::string text;  // the pane shows it (Text), or standard error begins with it
 };
 
 void PrintTo(const WayOut& way, std::ostream* out) {
   *out << way.name;
+}
+
+std::string paneText(const VtScreen& screen) {
+  std::string text;
+  for (int row = 1; row <= screen.rows(); ++row) text += shownRow(screen, row) + "\n";
+  return text;
 }
 
 class RealTerminalWayOut : public RealTerminal, public testing::WithParamInterface<WayOut> {};
@@ -122,47 +103,156 @@ class RealTerminalWayOut : public RealTerminal, public testing::WithParamInterfa
 TEST_P(RealTerminalWayOut, LeavesTheTerminalInItsUsualModes) {
   const WayOut& way = GetParam();
   TmuxSession pane;
-  pane.start(recorded(way.input + program));
-  if (!way.key.empty()) {
+  pane.start(test::recordedRun(program + way.arguments, way.input));
+  if (!way.keys.empty()) {
     ASSERT_TRUE(showsBars(pane.waitForScreen(showsBars))) << pane.capture();
-    pane.pressKeys({way.key});
+    pane.pressKeys(way.keys);
   }
-  const auto stty = pane.waitForFile("stty");
-  ASSERT_TRUE(stty) << pane.capture();
-  EXPECT_EQ(pane.waitForFile("status"), way.status + "\n");
-  EXPECT_EQ(pane.waitForFile("err"), "");
-  for (const char* mode : {"icanon", "echo", "isig", "icrnl", "opost"})
-    EXPECT_TRUE(hasMode(*stty, mode)) << mode << " is off:\n" << *stty;
+  if (!way.waitFor.empty()) {
+    const auto shows = [&](const VtScreen& screen) {
+      return paneText(screen).find(way.waitFor) != std::string::npos;
+    };
+    ASSERT_TRUE(shows(pane.waitForScreen(shows))) << pane.capture();
+  }
+  if (!way.lastKey.empty()) pane.pressKeys({way.lastKey});
+  if (way.signal != 0) {
+    const auto pid = test::waitForPid(pane);
+    ASSERT_TRUE(pid);
+    ASSERT_EQ(::kill(*pid, way.signal), 0);
+  }
+  const auto record = test::waitForRecord(pane);
+  ASSERT_TRUE(record) << pane.capture();
+  EXPECT_EQ(record->status, way.status + "\n");
+  test::expectTerminalGivenBack(pane, *record);
 
   const VtScreen screen = pane.screen();
   if (way.screen == LeftOnScreen::Empty) {
     EXPECT_TRUE(isEmpty(screen)) << pane.capture();
   } else if (way.screen == LeftOnScreen::FirstWait) {
     EXPECT_EQ(test::differences(screen, modelAtFirstWait()), "") << pane.capture();
+  } else {
+    EXPECT_NE(paneText(screen).find(way.text), std::string::npos) << pane.capture();
   }
-  EXPECT_TRUE(screen.cursorVisible());
-  EXPECT_FALSE(std::filesystem::exists(pane.directory() / "kv.cnf"));
+  if (way.screen == LeftOnScreen::Text || way.text.empty())
+    EXPECT_EQ(record->err, "");
+  else
+    EXPECT_EQ(record->err.substr(0, way.text.size()), way.text);
 }
+
+const std::vector<std::string> kToTheFirstField = {"Enter", "Enter", "1", "Enter"};
+const std::string kFirstField = "Initialization string: ATZ";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RealTerminalWayOut,
-    testing::Values(WayOut{"EscapeAtFirstPrompt", "", "Escape", "0", LeftOnScreen::Empty},
-                    WayOut{"Interrupt", "", "C-c", "130", LeftOnScreen::Anything},
-                    WayOut{"ScriptedEscape", "printf '\\033' | ", "", "0", LeftOnScreen::Empty},
-                    WayOut{"ScriptedInputRunsOut", "printf '' | ", "", "0",
-                           LeftOnScreen::FirstWait}),
+    testing::Values(
+        WayOut{"EscapeAtFirstPrompt", "", "", {"Escape"}, "", "", 0, "0", LeftOnScreen::Empty, ""},
+        WayOut{"InterruptAtAField", "", "", kToTheFirstField, kFirstField, "C-c", 0, "130",
+               LeftOnScreen::Empty, ""},
+        WayOut{"TerminateAtAField", "", "", kToTheFirstField, kFirstField, "", SIGTERM, "143",
+               LeftOnScreen::Empty, ""},
+        WayOut{
+            "ScriptedEscape", "", "printf '\\033' | ", {}, "", "", 0, "0", LeftOnScreen::Empty, ""},
+        WayOut{"ScriptedInputRunsOut",
+               "",
+               "printf '' | ",
+               {},
+               "",
+               "",
+               0,
+               "0",
+               LeftOnScreen::FirstWait,
+               ""},
+        WayOut{"Help",
+               " --help",
+               "",
+               {},
+               "",
+               "",
+               0,
+               "0",
+               LeftOnScreen::Text,
+               "  --version   show the version and exit"},
+        WayOut{"Version",
+               " --version",
+               "",
+               {},
+               "",
+               "",
+               0,
+               "0",
+               LeftOnScreen::Text,
+               "kv-setup " KV_VERSION},
+        WayOut{"BadArgument",
+               " --colour",
+               "",
+               {},
+               "",
+               "",
+               0,
+               "2",
+               LeftOnScreen::Empty,
+               "kv-setup: unrecognised argument: '--colour'\nUsage: kv-setup"}),
     [](const testing::TestParamInfo<WayOut>& info) { return info.param.name; });
+
+using test::modelAfter;
+using test::showsModel;
+
+// Ctrl+Z gives the terminal back to the shell and stops; fg takes it again, draws the
+// whole screen from the model and the run goes on where it was.
+TEST_F(RealTerminal, SuspendGivesTheTerminalBackAndFgRedrawsEverything) {
+  if (std::system("bash -c true 2>/dev/null") != 0) GTEST_SKIP() << "bash is not installed";
+  TmuxSession pane;
+  // A shell with job control, as the user's: it reports the stop, then waits for a
+  // line before it brings the program back with fg.
+  pane.start(
+      "bash --norc -c " +
+      test::shellQuote(
+          "set -m; " + program +
+          " 2>err; echo $? >stopped-status; "
+          "stty -a >stopped.part; mv stopped.part stopped-stty; read line; fg; "
+          "echo $? >status.part; stty -a >stty.part; mv stty.part stty; mv status.part status; "
+          "exec sleep 600"));
+  ASSERT_TRUE(showsBars(pane.waitForScreen(showsBars))) << pane.capture();
+  pane.pressKeys({"Enter", "Enter", "1", "Enter", "x", "y"});
+  const Console typed = modelAfter({"\r", "\r", "1", "\r", "x", "y"});
+  ASSERT_TRUE(showsModel(
+      pane.waitForScreen([&](const VtScreen& shown) { return showsModel(shown, typed); }), typed))
+      << pane.capture();
+
+  pane.pressKeys({"C-z"});
+  const auto stopped = pane.waitForFile("stopped-stty");
+  ASSERT_TRUE(stopped) << pane.capture();
+  EXPECT_EQ(pane.waitForFile("stopped-status"), "148\n");  // stopped by SIGTSTP
+  for (const char* mode : {"icanon", "echo", "isig", "icrnl", "opost"})
+    EXPECT_TRUE(test::hasMode(*stopped, mode)) << mode << " is off while stopped";
+  EXPECT_TRUE(pane.screen().cursorVisible());
+
+  pane.pressKeys({"Enter"});  // the shell's read, then fg
+  const VtScreen back =
+      pane.waitForScreen([&](const VtScreen& shown) { return showsModel(shown, typed); });
+  EXPECT_EQ(test::differences(back, typed), "") << pane.capture();
+  EXPECT_TRUE(showsModel(back, typed)) << "cursor after fg";
+
+  pane.pressKeys({"z", "Enter", "Escape"});
+  const auto record = test::waitForRecord(pane);
+  ASSERT_TRUE(record) << pane.capture();
+  EXPECT_EQ(record->status, "0\n");
+  EXPECT_EQ(record->err, "");
+  test::expectTerminalGivenBack(pane, *record);
+  EXPECT_TRUE(isEmpty(pane.screen())) << pane.capture();
+}
 
 TEST_F(RealTerminal, TooSmallTerminalIsRefusedInOneLine) {
   TmuxSession pane(60, 20);
-  pane.start(recorded(program));
-  const auto status = pane.waitForFile("status");
-  ASSERT_TRUE(status) << pane.capture();
-  EXPECT_EQ(*status, "1\n");
-  EXPECT_EQ(pane.waitForFile("err"),
+  pane.start(test::recordedRun(program));
+  const auto record = test::waitForRecord(pane);
+  ASSERT_TRUE(record) << pane.capture();
+  EXPECT_EQ(record->status, "1\n");
+  EXPECT_EQ(record->err,
             "kv-setup needs a terminal of at least 80 columns and 24 rows; this one has 60 "
             "columns and 20 rows\n");
   EXPECT_TRUE(isEmpty(pane.screen())) << pane.capture();
+  test::expectTerminalGivenBack(pane, *record);
 }
 
 }  // namespace

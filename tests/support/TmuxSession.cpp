@@ -90,6 +90,12 @@ void TmuxSession::type(const std::string& text) {
   tmux("send-keys -l " + shellQuote(text));
 }
 
+void TmuxSession::resize(int columns, int rows) {
+  tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+  columns_ = columns;
+  rows_ = rows;
+}
+
 std::string TmuxSession::capture() const {
   return tmux("capture-pane -p -e -N");
 }

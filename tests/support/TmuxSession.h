@@ -30,6 +30,8 @@ class TmuxSession {
   void pressKeys(const std::vector<std::string>& keys);
   // Types text literally.
   void type(const std::string& text);
+  // Changes the window's size, as a user dragging its corner.
+  void resize(int columns, int rows);
 
   // The pane as capture-pane -p -e shows it, with its cursor.
   VtScreen screen() const;
