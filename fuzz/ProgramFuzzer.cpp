@@ -79,6 +79,11 @@ const std::filesystem::path& workDirectory() {
     require(::mkdtemp(pattern.data()) != nullptr);
     return std::filesystem::path(pattern);
   }();
+  static const bool removedAtExit = std::atexit([] {
+                                      std::error_code ignored;
+                                      std::filesystem::remove_all(workDirectory(), ignored);
+                                    }) == 0;
+  require(removedAtExit);
   return directory;
 }
 
