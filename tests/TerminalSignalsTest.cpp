@@ -76,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndingSignal, testing::Values(SIGINT, SIGTERM, S
 // A job started in the background by a shell without job control ignores interrupts;
 // the program leaves them ignored.
 TEST_F(TerminalSignals, InterruptIgnoredByTheShellStaysIgnored) {
-  struct sigaction ignore {}, before {}, after {};
+  struct sigaction ignore {};
+  struct sigaction before {};
+  struct sigaction after {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ASSERT_EQ(::sigaction(SIGINT, &ignore, &before), 0);
