@@ -3,6 +3,7 @@
 #include <random>
 
 #include "console/Renderer.h"
+#include "support/SgrSequences.h"
 #include "support/VtScreen.h"
 
 namespace kv {
@@ -33,25 +34,7 @@ Console framedScreen() {
   return screen;
 }
 
-// The SGR parameters in bytes, one by one.
-std::vector<std::string> sgrParameters(const std::string& bytes) {
-  std::vector<std::string> found;
-  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
-       at = bytes.find("\x1b[", at + 1)) {
-    const std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
-    if (end == std::string::npos || bytes[end] != 'm') continue;
-    std::string parameter;
-    for (std::size_t i = at + 2; i <= end; ++i) {
-      if (bytes[i] == ';' || i == end) {
-        found.push_back(parameter.empty() ? "0" : parameter);
-        parameter.clear();
-      } else {
-        parameter += bytes[i];
-      }
-    }
-  }
-  return found;
-}
+using test::sgrParameters;
 
 TEST(RendererWithoutColour, ReverseBarsAndFieldsBoldKeysAndNothingElse) {
   Renderer renderer(GlyphSet::Utf8, ColourMode::Monochrome);

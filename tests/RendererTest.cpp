@@ -3,6 +3,7 @@
 #include <random>
 
 #include "console/Renderer.h"
+#include "support/SgrSequences.h"
 #include "support/VtScreen.h"
 
 namespace kv {
@@ -61,17 +62,7 @@ class RendererTest : public testing::Test {
   Console screen;
 };
 
-// Every SGR sequence in bytes.
-std::vector<std::string> colourSequences(const std::string& bytes) {
-  std::vector<std::string> found;
-  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
-       at = bytes.find("\x1b[", at + 1)) {
-    const std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
-    if (end != std::string::npos && bytes[end] == 'm')
-      found.push_back(bytes.substr(at, end - at + 1));
-  }
-  return found;
-}
+using test::colourSequences;
 
 // The program's own start: bars in yellow on blue, text in light cyan on black.
 Console framedScreen() {
