@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "console/Palette.h"
+
 namespace kv {
 
 inline constexpr int kScreenRows = 25;
@@ -13,8 +15,8 @@ inline constexpr int kScreenColumns = 80;
 // One character cell: a code page 437 character and its colours.
 struct Cell {
   std::uint8_t code = ' ';
-  std::uint8_t foreground = 7;
-  std::uint8_t background = 0;
+  std::uint8_t foreground = kLightGrey;
+  std::uint8_t background = kBlack;
   bool operator==(const Cell&) const = default;
 };
 
@@ -36,6 +38,7 @@ class Console {
   void clearViewport();
   void setViewport(int top, int bottom);
   void setColours(int foreground, int background);
+  void setColours(Colours colours) { setColours(colours.foreground, colours.background); }
   void setForeground(int foreground);
   void locate(std::optional<int> row, std::optional<int> column,
               std::optional<bool> cursorVisible = std::nullopt);
@@ -74,8 +77,8 @@ class Console {
   int row_ = 1;
   int column_ = 1;  // 81 is the pending state after column 80
   bool cursorVisible_ = false;
-  std::uint8_t foreground_ = 7;
-  std::uint8_t background_ = 0;
+  std::uint8_t foreground_ = kLightGrey;
+  std::uint8_t background_ = kBlack;
   TextViewport viewport_{};
 };
 

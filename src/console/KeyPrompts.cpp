@@ -1,14 +1,9 @@
 #include "console/KeyPrompts.h"
 
+#include "console/Palette.h"
 #include "flow/Driver.h"
 
 namespace kv {
-
-namespace {
-constexpr int kPromptColumn = 20;
-constexpr int kExplanationColour = 11;
-constexpr int kKeyColour = 15;
-}  // namespace
 
 void awaitContinue(Session& session) {
   session.console.tabTo(kPromptColumn);
@@ -32,7 +27,8 @@ void printKeyLegend(Console& console, std::span<const std::string_view> pieces) 
   bool isKey = false;
   bool first = true;
   for (const std::string_view piece : pieces) {
-    if (!first) console.setForeground(isKey ? kKeyColour : kExplanationColour);
+    if (!first)
+      console.setForeground(isKey ? kKeyNameColours.foreground : kExplanationColours.foreground);
     console.print(piece);
     first = false;
     isKey = !isKey;

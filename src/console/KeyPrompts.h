@@ -9,6 +9,9 @@
 
 namespace kv {
 
+// Where every prompt starts on its row.
+inline constexpr int kPromptColumn = 20;
+
 // "Press RETURN to continue or ESCAPE to end. " at column 20; returns on RETURN,
 // ends the run on ESCAPE.
 void awaitContinue(Session& session);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "console/Palette.h"
+
 namespace kv {
 
 namespace {
@@ -159,7 +161,7 @@ bool Renderer::eraseBlanks(const ShownRow& wanted, int row, int column, int& nex
   const Shown& first = wanted[static_cast<std::size_t>(column - 1)];
   const bool onDefault = first.pen.background == kDefaultPen.background;
   if (first.code != kBlank || first.pen.reverse ||
-      (!onDefault && first.pen.background != backgroundSgr(0)))
+      (!onDefault && first.pen.background != backgroundSgr(kBlack)))
     return false;
   const BlankRun run = blankRun(wanted, row, column);
   const int count = run.lastChanged - column + 1;

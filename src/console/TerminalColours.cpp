@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "console/Palette.h"
+
 namespace kv {
 
 namespace {
@@ -34,15 +36,11 @@ constexpr std::array<TerminalColour, 16> kPalette = {{
     {Ansi::White, true},     // 15 bright white
 }};
 
-constexpr int kLightGrey = 7;
-constexpr int kBlack = 0;
-constexpr int kBrightWhite = 15;
-
-Pen monochromePen(int foreground, int background) {
+Pen monochromePen(Colours colours) {
   Pen pen;
-  if (background != kBlack)
+  if (colours.background != kBlack)
     pen.reverse = true;
-  else if (foreground == kBrightWhite)
+  else if (colours == kKeyNameColours)
     pen.bold = true;
   return pen;
 }
@@ -59,8 +57,9 @@ int backgroundSgr(int colour) {
 }
 
 Pen penFor(int foreground, int background, ColourMode mode) {
-  if (mode == ColourMode::Monochrome) return monochromePen(foreground, background);
-  if (foreground == kLightGrey && background == kBlack) return kDefaultPen;
+  const Colours colours{foreground, background};
+  if (mode == ColourMode::Monochrome) return monochromePen(colours);
+  if (colours == kExitColours) return kDefaultPen;
   return Pen{static_cast<std::uint8_t>(foregroundSgr(foreground)),
              static_cast<std::uint8_t>(backgroundSgr(background))};
 }

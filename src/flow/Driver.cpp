@@ -2,6 +2,7 @@
 
 #include "console/Banner.h"
 #include "console/ConsoleError.h"
+#include "console/Palette.h"
 #include "flow/ConfigFileWriter.h"
 #include "flow/FailureReport.h"
 #include "flow/ReviewScreen.h"
@@ -18,26 +19,21 @@ constexpr std::string_view kNotice =
     "RETURN accepts or goes on; ESCAPE at a prompt ends without saving KV.CNF";
 static_assert(kNotice.size() == 72);
 
-constexpr int kBarForeground = 14;
-constexpr int kBarBackground = 1;
-constexpr int kTextForeground = 11;
-constexpr int kTextBackground = 0;
-
 // The failure report of a console argument out of range.
 constexpr std::string_view kConsoleLocation = "0C7A:0113";
 
 void frameScreen(Console& console) {
   console.clearScreen();
-  drawBanner(console, kTitle, 1, kBarForeground, kBarBackground);
-  drawBanner(console, kNotice, kScreenRows, kBarForeground, kBarBackground);
+  drawBanner(console, kTitle, 1, kBarColours.foreground, kBarColours.background);
+  drawBanner(console, kNotice, kScreenRows, kBarColours.foreground, kBarColours.background);
   console.setViewport(2, 24);
-  console.setColours(kTextForeground, kTextBackground);
+  console.setColours(kExplanationColours);
   console.clearViewport();
 }
 
 // The screen every way out but the failure report leaves: empty, light grey on black.
 void clearForExit(Console& console) {
-  console.setColours(7, 0);
+  console.setColours(kExitColours);
   console.clearScreen();
 }
 

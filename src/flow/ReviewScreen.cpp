@@ -1,6 +1,7 @@
 #include "flow/ReviewScreen.h"
 
 #include "console/KeyPrompts.h"
+#include "console/Palette.h"
 #include "flow/ConfigFileWriter.h"
 #include "flow/Driver.h"
 #include "screens/EntryScreens.h"
@@ -10,17 +11,21 @@ namespace kv {
 namespace {
 
 constexpr std::string_view kEntryKeys = "ABCDEFGHIJK";
+constexpr int kHeadingRow = 6;
+// The heading and the values stand in columns of their own; the prompts at kPromptColumn.
+constexpr int kHeadingColumn = 17;
+constexpr int kValueColumn = 35;
 
 void drawValues(Session& session) {
   Console& console = session.console;
   console.clearViewport();
-  console.locate(6, 1);
-  console.tabTo(17);
+  console.locate(kHeadingRow, 1);
+  console.tabTo(kHeadingColumn);
   console.printLine("You have entered the following values for KV.CNF");
-  console.setForeground(15);
+  console.setForeground(kValueColours.foreground);
   console.printLine("");
   for (EntryNumber entry = 1; entry <= kEntryCount; ++entry) {
-    console.tabTo(35);
+    console.tabTo(kValueColumn);
     Text line;
     line += static_cast<char>('a' + entry - 1);
     line += ") \"";
@@ -28,13 +33,13 @@ void drawValues(Session& session) {
     line += '"';
     console.printLine(line);
   }
-  console.setForeground(11);
+  console.setForeground(kExplanationColours.foreground);
   console.printLine("");
-  console.tabTo(20);
+  console.tabTo(kPromptColumn);
   console.printLine("Press RETURN to write file and end.");
-  console.tabTo(20);
+  console.tabTo(kPromptColumn);
   console.printLine("Press ESCAPE to end without writing file.");
-  console.tabTo(20);
+  console.tabTo(kPromptColumn);
   console.print("Press ABCDEFGHIJK to change any one entry. ");
 }
 

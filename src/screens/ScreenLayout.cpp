@@ -1,6 +1,7 @@
 #include "screens/ScreenLayout.h"
 
 #include "console/FieldEditor.h"
+#include "console/Palette.h"
 
 namespace kv {
 
@@ -23,12 +24,12 @@ Text editNewField(Session& session, std::string_view startText, int width) {
   Console& console = session.console;
   const int row = console.cursorRow();
   const int firstColumn = console.cursorColumn();
-  console.setColours(kFieldForeground, kFieldBackground);
+  console.setColours(kFieldColours);
   console.print(repeatChar(' ', width));
   console.locate(row, firstColumn);
   Text value(startText);
-  editField(session, value, firstColumn, firstColumn + width - 1, kFieldForeground,
-            kFieldBackground);
+  editField(session, value, firstColumn, firstColumn + width - 1, kFieldColours.foreground,
+            kFieldColours.background);
   return value;
 }
 

@@ -13,12 +13,6 @@
 
 namespace kv {
 
-// Explanations and prompts: light cyan on black. Fields: bright white on cyan.
-inline constexpr int kTextForeground = 11;
-inline constexpr int kTextBackground = 0;
-inline constexpr int kFieldForeground = 15;
-inline constexpr int kFieldBackground = 3;
-
 // Each line from column 1, each ended by a line end.
 void printParagraph(Console& console, Paragraph paragraph);
 

@@ -1,4 +1,5 @@
 #include "console/KeyPrompts.h"
+#include "console/Palette.h"
 #include "screens/EntryRoutines.h"
 #include "screens/ScreenLayout.h"
 
@@ -47,7 +48,7 @@ void runTransferEntry(Session& session, EntryNumber entry) {
   console.printLine(answer);
   const bool named = answer == "Y";
   session.values.set(entry, named ? askForFileName(session, screen.startText) : Text(kNotUsed));
-  console.setColours(kTextForeground, kTextBackground);
+  console.setColours(kExplanationColours);
   if (!screen.endsWithPrompt) return;
   console.printLine("");
   awaitContinue(session);

@@ -1,4 +1,5 @@
 #include "console/KeyPrompts.h"
+#include "console/Palette.h"
 #include "screens/EntryRoutines.h"
 #include "screens/ScreenLayout.h"
 
@@ -38,7 +39,7 @@ void runTypedEntry(Session& session, EntryNumber entry) {
   console.print(screen.label);
   const Text typed = editNewField(session, screen.startText, screen.width);
   session.values.set(entry, screen.storesCapitals ? withCapitals(typed) : typed);
-  console.setColours(kTextForeground, kTextBackground);
+  console.setColours(kExplanationColours);
   console.printLine("");
   console.printLine("");
   awaitContinue(session);
