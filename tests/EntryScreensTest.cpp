@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "flow/ProgramExit.h"
+#include "console/ProgramExit.h"
 #include "screens/EntryScreens.h"
 #include "support/ScreenChecks.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/Driver.h"
-#include "flow/ProgramExit.h"
+#include "console/ProgramExit.h"
 #include "screens/Pages.h"
 #include "support/ScreenChecks.h"
 #include "support/ScreenDump.h"

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "console/KeyWaits.h"
+
 namespace kv {
 
 namespace {
@@ -15,9 +17,9 @@ void showInField(Console& console, int startColumn, std::string_view text) {
 }
 
 // The next key the field can use; every other key is taken and dropped.
-Key readFieldKey(Session& session, bool takesBackspace) {
+Key readFieldKey(const Console& console, Terminal& terminal, bool takesBackspace) {
   for (;;) {
-    Key key = session.nextKey();
+    Key key = nextKey(console, terminal);
     if (key == kReturn || isPrintable(key)) return key;
     if (takesBackspace && key == kBackspace) return key;
   }
@@ -33,13 +35,13 @@ void eraseLast(Console& console, Text& working) {
 }
 
 // The first printable key throws the old value away: the field starts anew with it.
-Text typeNewValue(Session& session, int startColumn, std::size_t width, const Key& first) {
-  Console& console = session.console;
+Text typeNewValue(Console& console, Terminal& terminal, int startColumn, std::size_t width,
+                  const Key& first) {
   showInField(console, startColumn, repeatChar(' ', static_cast<int>(width)));
   Text working = first;
   console.print(first);
   for (;;) {
-    const Key key = readFieldKey(session, true);
+    const Key key = readFieldKey(console, terminal, true);
     if (key == kReturn) return working;
     if (key == kBackspace) {
       if (console.cursorColumn() > startColumn) eraseLast(console, working);
@@ -52,15 +54,15 @@ Text typeNewValue(Session& session, int startColumn, std::size_t width, const Ke
 
 }  // namespace
 
-void editField(Session& session, Text& value, int startColumn, int endColumn, int foreground,
-               int background) {
+void editField(Console& console, Terminal& terminal, Text& value, int startColumn, int endColumn,
+               int foreground, int background) {
   const int width = endColumn - startColumn + 1;
   Text working = padToWidth(value, width);
-  session.console.setColours(foreground, background);
-  showInField(session.console, startColumn, working);
-  const Key first = readFieldKey(session, false);
+  console.setColours(foreground, background);
+  showInField(console, startColumn, working);
+  const Key first = readFieldKey(console, terminal, false);
   if (first != kReturn)
-    working = typeNewValue(session, startColumn, static_cast<std::size_t>(width), first);
+    working = typeNewValue(console, terminal, startColumn, static_cast<std::size_t>(width), first);
   value = trimBlanks(working);
 }
 

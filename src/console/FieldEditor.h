@@ -1,13 +1,14 @@
 #pragma once
 
+#include "console/Console.h"
+#include "console/Terminal.h"
 #include "console/Text.h"
-#include "flow/Session.h"
 
 namespace kv {
 
 // Lets the user keep or retype value in the field startColumn..endColumn of the
 // cursor's row; returns on RETURN with the result trimmed of blanks.
-void editField(Session& session, Text& value, int startColumn, int endColumn, int foreground,
-               int background);
+void editField(Console& console, Terminal& terminal, Text& value, int startColumn, int endColumn,
+               int foreground, int background);
 
 }  // namespace kv

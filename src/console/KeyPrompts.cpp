@@ -1,23 +1,25 @@
 #include "console/KeyPrompts.h"
 
+#include "console/KeyWaits.h"
 #include "console/Palette.h"
-#include "flow/Driver.h"
+#include "console/ProgramExit.h"
 
 namespace kv {
 
-void awaitContinue(Session& session) {
-  session.console.tabTo(kPromptColumn);
-  session.console.print("Press RETURN to continue or ESCAPE to end. ");
+void awaitContinue(Console& console, Terminal& terminal) {
+  console.tabTo(kPromptColumn);
+  console.print("Press RETURN to continue or ESCAPE to end. ");
   for (;;) {
-    const Key key = session.nextKey();
+    const Key key = nextKey(console, terminal);
     if (key == kReturn) return;
-    if (key == kEscape) restoreAndExit(session);
+    if (key == kEscape) restoreAndExit(console);
   }
 }
 
-Key readChoiceKey(Session& session, std::string_view accepted, bool fold) {
+Key readChoiceKey(const Console& console, Terminal& terminal, std::string_view accepted,
+                  bool fold) {
   for (;;) {
-    Key key = session.nextKey();
+    Key key = nextKey(console, terminal);
     if (fold) key = foldToUpper(key);
     if (key.size() == 1 && accepted.find(key[0]) != std::string_view::npos) return key;
   }

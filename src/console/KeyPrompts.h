@@ -4,8 +4,9 @@
 #include <span>
 #include <string_view>
 
+#include "console/Console.h"
 #include "console/Key.h"
-#include "flow/Session.h"
+#include "console/Terminal.h"
 
 namespace kv {
 
@@ -14,11 +15,11 @@ inline constexpr int kPromptColumn = 20;
 
 // "Press RETURN to continue or ESCAPE to end. " at column 20; returns on RETURN,
 // ends the run on ESCAPE.
-void awaitContinue(Session& session);
+void awaitContinue(Console& console, Terminal& terminal);
 
 // Waits for a key whose single character is in accepted; with fold, a to z count as
 // their capitals. Other keys are dropped.
-Key readChoiceKey(Session& session, std::string_view accepted, bool fold);
+Key readChoiceKey(const Console& console, Terminal& terminal, std::string_view accepted, bool fold);
 
 // Explanation pieces in 11 and key pieces in 15, alternating, explanation first.
 void printKeyLegend(Console& console, std::span<const std::string_view> pieces);

@@ -11,8 +11,8 @@
 #include <csignal>
 #include <thread>
 
+#include "console/ProgramExit.h"
 #include "console/TerminalSignals.h"
-#include "flow/ProgramExit.h"
 
 namespace kv {
 

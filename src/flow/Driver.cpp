@@ -31,12 +31,6 @@ void frameScreen(Console& console) {
   console.clearViewport();
 }
 
-// The screen every way out but the failure report leaves: empty, light grey on black.
-void clearForExit(Console& console) {
-  console.setColours(kExitColours);
-  console.clearScreen();
-}
-
 [[noreturn]] void runScreens(Session& session) {
   frameScreen(session.console);
   showIntroduction(session);
@@ -58,14 +52,9 @@ ExitReason runProgram(Session& session) {
     }
   } catch (const ProgramExit& end) {
     // An interrupt ends the run the way ESCAPE at a prompt does.
-    if (end.reason == ExitReason::Interrupted) clearForExit(session.console);
+    if (end.reason == ExitReason::Interrupted) showExitScreen(session.console);
     return end.reason;
   }
-}
-
-void restoreAndExit(Session& session) {
-  clearForExit(session.console);
-  throw ProgramExit{ExitReason::Restored};
 }
 
 }  // namespace kv

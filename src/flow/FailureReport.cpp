@@ -2,7 +2,8 @@
 
 #include <chrono>
 
-#include "flow/ProgramExit.h"
+#include "console/KeyWaits.h"
+#include "console/ProgramExit.h"
 
 namespace kv {
 
@@ -23,8 +24,7 @@ void reportErrorAndExit(Session& session, std::string_view message, std::string_
     console.printPlain("\r\nHit any key to return to system");
     session.terminal.present(console);
     session.terminal.pause(kPauseBeforeWait);
-    session.terminal.discardKeys();
-    session.nextKey();
+    waitAnyKey(console, session.terminal);
     console.printPlain("\r\n");
   }
   throw ProgramExit{ExitReason::Reported};

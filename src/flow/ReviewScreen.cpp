@@ -2,8 +2,8 @@
 
 #include "console/KeyPrompts.h"
 #include "console/Palette.h"
+#include "console/ProgramExit.h"
 #include "flow/ConfigFileWriter.h"
-#include "flow/Driver.h"
 #include "screens/EntryScreens.h"
 
 namespace kv {
@@ -51,12 +51,12 @@ void showReview(Session& session) {
   accepted += kEntryKeys;
   for (;;) {
     drawValues(session);
-    const Key key = readChoiceKey(session, accepted, true);
+    const Key key = readChoiceKey(session.console, session.terminal, accepted, true);
     if (key == kReturn) {
       writeConfigFile(session.values, session.directory);
-      restoreAndExit(session);
+      restoreAndExit(session.console);
     }
-    if (key == kEscape) restoreAndExit(session);
+    if (key == kEscape) restoreAndExit(session.console);
     entryScreen(static_cast<EntryNumber>(kEntryKeys.find(key[0]) + 1))(session);
   }
 }

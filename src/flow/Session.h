@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "console/Console.h"
-#include "console/Key.h"
 #include "console/Terminal.h"
 #include "flow/ConfigValues.h"
 
@@ -19,12 +18,6 @@ struct Session {
   Terminal& terminal;
   ConfigValues values;
   std::filesystem::path directory;
-
-  // Shows the screen, then waits for the next key.
-  Key nextKey() {
-    terminal.present(console);
-    return terminal.waitKey();
-  }
 };
 
 }  // namespace kv

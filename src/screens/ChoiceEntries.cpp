@@ -39,7 +39,7 @@ constexpr ChoiceScreen kChoiceScreens[] = {
 const ChoiceOption& chooseOption(Session& session, std::span<const ChoiceOption> options) {
   Text accepted;
   for (const ChoiceOption& option : options) accepted += option.key;
-  const Key key = readChoiceKey(session, accepted, false);
+  const Key key = readChoiceKey(session.console, session.terminal, accepted, false);
   return options[accepted.find(key[0])];
 }
 
@@ -55,7 +55,7 @@ void runChoiceEntry(Session& session, EntryNumber entry) {
   session.values.set(entry, Text(chosen.stored));
   console.printLine(chosen.stored);
   console.printLine("");
-  awaitContinue(session);
+  awaitContinue(console, session.terminal);
 }
 
 }  // namespace kv

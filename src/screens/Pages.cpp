@@ -48,7 +48,7 @@ void showIntroduction(Session& session) {
   console.locate(9, 1, true);
   printParagraph(console, kIntroductionParagraph);
   console.printLine("");
-  awaitContinue(session);
+  awaitContinue(console, session.terminal);
 }
 
 void showReference(Session& session) {
@@ -61,7 +61,7 @@ void showReference(Session& session) {
   console.printLine("");
   for (const ReferenceRow& row : kReferenceRows) console.printLine(referenceLine(row));
   console.printLine("");
-  awaitContinue(session);
+  awaitContinue(console, session.terminal);
 }
 
 }  // namespace kv

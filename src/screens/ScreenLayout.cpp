@@ -28,8 +28,8 @@ Text editNewField(Session& session, std::string_view startText, int width) {
   console.print(repeatChar(' ', width));
   console.locate(row, firstColumn);
   Text value(startText);
-  editField(session, value, firstColumn, firstColumn + width - 1, kFieldColours.foreground,
-            kFieldColours.background);
+  editField(console, session.terminal, value, firstColumn, firstColumn + width - 1,
+            kFieldColours.foreground, kFieldColours.background);
   return value;
 }
 

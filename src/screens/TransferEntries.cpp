@@ -44,14 +44,14 @@ void runTransferEntry(Session& session, EntryNumber entry) {
   Console& console = session.console;
   beginEntryScreen(console, screen.paragraph);
   printKeyLegend(console, kQuestion);
-  const Key answer = readChoiceKey(session, "YN", true);
+  const Key answer = readChoiceKey(console, session.terminal, "YN", true);
   console.printLine(answer);
   const bool named = answer == "Y";
   session.values.set(entry, named ? askForFileName(session, screen.startText) : Text(kNotUsed));
   console.setColours(kExplanationColours);
   if (!screen.endsWithPrompt) return;
   console.printLine("");
-  awaitContinue(session);
+  awaitContinue(console, session.terminal);
 }
 
 }  // namespace kv

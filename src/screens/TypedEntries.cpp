@@ -42,7 +42,7 @@ void runTypedEntry(Session& session, EntryNumber entry) {
   console.setColours(kExplanationColours);
   console.printLine("");
   console.printLine("");
-  awaitContinue(session);
+  awaitContinue(console, session.terminal);
 }
 
 }  // namespace kv

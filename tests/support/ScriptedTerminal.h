@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/Terminal.h"
-#include "flow/ProgramExit.h"
+#include "console/ProgramExit.h"
 
 namespace kv::test {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/Console.h"
+
 namespace kv {
 
 enum class ExitReason {
@@ -10,9 +12,16 @@ enum class ExitReason {
 };
 
 // Thrown to unwind from any wait or screen to runProgram, which returns the reason;
-// nothing inside the core ends the process.
+// nothing inside the core ends the process. It lives with the console because the
+// waits for a key end the run too.
 struct ProgramExit {
   ExitReason reason;
 };
+
+// The screen every way out but the failure report leaves: empty, light grey on black.
+void showExitScreen(Console& console);
+
+// Light grey on black, whole screen cleared, and the run ends.
+[[noreturn]] void restoreAndExit(Console& console);
 
 }  // namespace kv
