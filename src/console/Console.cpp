@@ -10,16 +10,26 @@ void require(bool condition) {
   if (!condition) throw IllegalFunctionCall{};
 }
 
-bool isRow(int row) { return row >= 1 && row <= kScreenRows; }
-bool isColumn(int column) { return column >= 1 && column <= kScreenColumns; }
+bool isRow(int row) {
+  return row >= 1 && row <= kScreenRows;
+}
+bool isColumn(int column) {
+  return column >= 1 && column <= kScreenColumns;
+}
 
 }  // namespace
 
-Console::Console() { cells_.fill(Row{}); }
+Console::Console() {
+  cells_.fill(Row{});
+}
 
-Cell Console::blank() const { return Cell{' ', foreground_, background_}; }
+Cell Console::blank() const {
+  return Cell{' ', foreground_, background_};
+}
 
-void Console::blankRow(int row) { cells_[static_cast<std::size_t>(row - 1)].fill(blank()); }
+void Console::blankRow(int row) {
+  cells_[static_cast<std::size_t>(row - 1)].fill(blank());
+}
 
 void Console::scrollUp(int top, int bottom) {
   for (int row = top; row < bottom; ++row)
@@ -68,14 +78,24 @@ void Console::locate(std::optional<int> row, std::optional<int> column,
 
 void Console::lineEnd() {
   column_ = 1;
-  if (row_ == viewport_.bottom)
-    scrollUp(viewport_.top, viewport_.bottom);
+  nextRow(viewport_);
+}
+
+// One row down, or on the region's bottom row a scroll of the region instead.
+void Console::nextRow(TextViewport region) {
+  if (row_ == region.bottom)
+    scrollUp(region.top, region.bottom);
   else
     ++row_;
 }
 
 void Console::putCharacter(unsigned char code) {
   if (column_ > kScreenColumns) lineEnd();
+  store(code);
+}
+
+// Puts the character in the current colours under the cursor and steps past it.
+void Console::store(unsigned char code) {
   cells_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] =
       Cell{code, foreground_, background_};
   ++column_;
@@ -107,28 +127,24 @@ int Console::cursorRow() const {
   return row_ == viewport_.bottom ? row_ : row_ + 1;
 }
 
-int Console::cursorColumn() const { return column_ > kScreenColumns ? 1 : column_; }
+int Console::cursorColumn() const {
+  return column_ > kScreenColumns ? 1 : column_;
+}
 
 void Console::printPlain(std::string_view text) {
+  // The viewport does not hold the report in: it scrolls the whole screen.
+  constexpr TextViewport kWholeScreen{1, kScreenRows};
   for (const char c : text) {
     if (c == '\r') {
       column_ = 1;
     } else if (c == '\n') {
-      if (row_ == kScreenRows)
-        scrollUp(1, kScreenRows);
-      else
-        ++row_;
+      nextRow(kWholeScreen);
     } else {
       if (column_ > kScreenColumns) {
         column_ = 1;
-        if (row_ == kScreenRows)
-          scrollUp(1, kScreenRows);
-        else
-          ++row_;
+        nextRow(kWholeScreen);
       }
-      cells_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] =
-          Cell{static_cast<std::uint8_t>(c), foreground_, background_};
-      ++column_;
+      store(static_cast<unsigned char>(c));
     }
   }
 }

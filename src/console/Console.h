@@ -68,7 +68,9 @@ class Console {
 
  private:
   void lineEnd();
+  void nextRow(TextViewport region);
   void putCharacter(unsigned char code);
+  void store(unsigned char code);
   void blankRow(int row);
   void scrollUp(int top, int bottom);
   Cell blank() const;
