@@ -149,23 +149,29 @@ void KeyDecoder::decode(TimePoint now) {
       consume(1);
       continue;
     }
-    if (pending_.size() == 1) break;
-    if (pending_[1] != '[' && pending_[1] != 'O') {
-      // ESC and then a key of its own, so typed-ahead keys keep their order.
-      keys_.emplace_back(kEscape);
-      consume(1);
-      continue;
-    }
-    const Recognised found = recogniseSequence(pending_);
-    if (found.match == Match::Partial) break;
-    if (found.match == Match::Complete)
-      keys_.push_back(Key(1, '\0') +
-                      static_cast<char>(scanCodeOf(pending_.substr(0, found.length))));
-    // The rest of a sequence too long to hold goes the same way, however it arrives.
-    skipping_ = found.match == Match::Overlong;
-    consume(found.length);
+    if (!decodeEscape()) break;
   }
   if ((!pending_.empty() || skipping_) && !waitingSince_) waitingSince_ = now;
+}
+
+// Decodes what begins with the ESC at the front: a lone ESC, a key sequence or the
+// start of one. False when it has to wait for more bytes.
+bool KeyDecoder::decodeEscape() {
+  if (pending_.size() == 1) return false;
+  if (pending_[1] != '[' && pending_[1] != 'O') {
+    // ESC and then a key of its own, so typed-ahead keys keep their order.
+    keys_.emplace_back(kEscape);
+    consume(1);
+    return true;
+  }
+  const Recognised found = recogniseSequence(pending_);
+  if (found.match == Match::Partial) return false;
+  if (found.match == Match::Complete)
+    keys_.push_back(Key(1, '\0') + static_cast<char>(scanCodeOf(pending_.substr(0, found.length))));
+  // The rest of a sequence too long to hold goes the same way, however it arrives.
+  skipping_ = found.match == Match::Overlong;
+  consume(found.length);
+  return true;
 }
 
 // Drops the rest of an overlong sequence up to and with its final byte; a byte

@@ -51,6 +51,7 @@ class KeyDecoder {
 
  private:
   void decode(TimePoint now);
+  bool decodeEscape();
   void skipOverlong();
   void emitByte(unsigned char byte);
   void consume(std::size_t count);
