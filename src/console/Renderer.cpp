@@ -153,33 +153,40 @@ Renderer::BlankRun Renderer::blankRun(const ShownRow& wanted, int row, int colum
   return run;
 }
 
+// Only blanks on black are erased: an erase in another colour is not drawn alike by
+// every terminal.
+bool Renderer::isErasable(const Shown& cell) {
+  const bool onBlack =
+      cell.pen.background == kDefaultPen.background || cell.pen.background == backgroundSgr(kBlack);
+  return cell.code == kBlank && !cell.pen.reverse && onBlack;
+}
+
+// The erase that costs fewer bytes than printing the run's changed blanks, if any. The
+// line erase stays in the terminal's own background, which is what lies beyond
+// column 80, so it serves only a run in that background.
+std::optional<Renderer::Erase> Renderer::cheapestErase(const BlankRun& run, int column,
+                                                       bool onDefault) {
+  if (run.reachesLineEnd && onDefault && run.changed > static_cast<int>(kEraseToLineEnd.size()))
+    return Erase{std::string(kEraseToLineEnd), kScreenColumns};
+  const int count = run.lastChanged - column + 1;
+  if (run.changed > 3 + digitCount(count) + kMoveAfterErase)
+    return Erase{controlSequence(count, 'X'), run.lastChanged};
+  return std::nullopt;
+}
+
 // Erases a run of changed blanks starting at column when that is cheaper than
-// printing them, and sets next to the column after it. Only blanks on black are
-// erased: an erase in another colour is not drawn alike by every terminal, and the
-// line erase stays in the terminal's own background, which is what lies beyond column 80.
+// printing them, and sets next to the column after it.
 bool Renderer::eraseBlanks(const ShownRow& wanted, int row, int column, int& next) {
   const Shown& first = wanted[static_cast<std::size_t>(column - 1)];
+  if (!isErasable(first)) return false;
   const bool onDefault = first.pen.background == kDefaultPen.background;
-  if (first.code != kBlank || first.pen.reverse ||
-      (!onDefault && first.pen.background != backgroundSgr(kBlack)))
-    return false;
-  const BlankRun run = blankRun(wanted, row, column);
-  const int count = run.lastChanged - column + 1;
-  int last = run.lastChanged;
-  if (run.reachesLineEnd && onDefault && run.changed > static_cast<int>(kEraseToLineEnd.size())) {
-    moveTo(row, column);
-    usePenForBlank(first.pen);
-    out_ += kEraseToLineEnd;
-    last = kScreenColumns;
-  } else if (run.changed > 3 + digitCount(count) + kMoveAfterErase) {
-    moveTo(row, column);
-    usePenForBlank(first.pen);
-    out_ += controlSequence(count, 'X');
-  } else {
-    return false;
-  }
-  for (int erased = column; erased <= last; ++erased) front(row, erased) = {kBlank, *pen_};
-  next = last + 1;
+  const auto erase = cheapestErase(blankRun(wanted, row, column), column, onDefault);
+  if (!erase) return false;
+  moveTo(row, column);
+  usePenForBlank(first.pen);
+  out_ += erase->bytes;
+  for (int erased = column; erased <= erase->last; ++erased) front(row, erased) = {kBlank, *pen_};
+  next = erase->last + 1;
   return true;
 }
 

@@ -44,6 +44,11 @@ class Renderer {
     int changed;
     bool reachesLineEnd;
   };
+  // How a run of blanks is erased: the bytes, and the last column they blank.
+  struct Erase {
+    std::string bytes;
+    int last;
+  };
 
   static bool looksSame(const Shown& shown, const Shown& wanted);
   ShownRow wantedRow(const Console& screen, int row) const;
@@ -52,6 +57,8 @@ class Renderer {
   void clearTerminal();
   void drawRow(const ShownRow& wanted, int row);
   BlankRun blankRun(const ShownRow& wanted, int row, int column);
+  static bool isErasable(const Shown& cell);
+  static std::optional<Erase> cheapestErase(const BlankRun& run, int column, bool onDefault);
   bool eraseBlanks(const ShownRow& wanted, int row, int column, int& next);
   void drawCell(const Shown& cell, int row, int column);
   void usePen(const Pen& pen);
