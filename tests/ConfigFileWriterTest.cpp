@@ -27,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::namesIn;
 using test::readFile;
+using test::trimmedRow;
 using test::writeFile;
 
 const std::vector<std::string> kDistributedValues = {"1",  "ATZ", "1200", "ATDT", "9999", "45",
@@ -126,12 +127,6 @@ int lowestFreeDescriptor() {
   const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   ::close(fd);
   return fd;
-}
-
-std::string trimmedRow(const Console& screen, int row) {
-  std::string text = test::rowText(screen, row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
 }
 
 bool runningAsRoot() {

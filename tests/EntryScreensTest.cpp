@@ -2,16 +2,17 @@
 
 #include "console/ProgramExit.h"
 #include "screens/EntryScreens.h"
+#include "support/Keys.h"
 #include "support/ScreenChecks.h"
+#include "support/ScreenDump.h"
 
 namespace kv {
 namespace {
 
 using test::FramedRun;
-
-const std::string kRet = "\r";
-const std::string kEsc = "\x1b";
-const std::string kBs = "\b";
+using test::kBs;
+using test::kEsc;
+using test::kRet;
 constexpr std::string_view kPrompt = "Press RETURN to continue or ESCAPE to end. ";
 // What the review would find in a slot before running a screen again.
 const std::string kOldValue = "OLD";

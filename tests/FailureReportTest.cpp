@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "console/Banner.h"
 #include "flow/ConfigFileWriter.h"
 #include "flow/Driver.h"
 #include "flow/FailureReport.h"
+#include "support/FramedScreen.h"
 #include "support/ReviewUser.h"
 #include "support/ScreenDump.h"
 #include "support/ScriptedTerminal.h"
@@ -15,23 +15,14 @@ namespace kv {
 namespace {
 
 using test::rowText;
+using test::trimmedRow;
 
 constexpr char kReport[] = "Disk full in module KV-SETUP at address 1A2F:00B6";
 constexpr char kWaitLine[] = "Hit any key to return to system";
 
-std::string trimmedRow(const Console& screen, int row) {
-  std::string text = rowText(screen, row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 // A screen as the review leaves it: bars, text on every row, cursor after the prompt.
 Console reviewLikeScreen() {
-  Console console;
-  drawBanner(console, "title", 1, 14, 1);
-  drawBanner(console, "notice", 25, 14, 1);
-  console.setViewport(2, 24);
-  console.setColours(11, 0);
+  Console console = test::framedScreen();
   for (int row = 2; row <= 21; ++row) console.printLine("row " + std::to_string(row));
   console.tabTo(20);
   console.print("Press ABCDEFGHIJK to change any one entry. ");

@@ -1,18 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "console/FieldEditor.h"
+#include "support/Keys.h"
 #include "support/ScreenChecks.h"
 
 namespace kv {
 namespace {
 
 using test::FramedRun;
+using test::kBs;
+using test::kEsc;
+using test::kRet;
 
 constexpr int kRow = 5;
 constexpr int kStart = 12;
-const std::string kBs = "\b";
-const std::string kEsc = "\x1b";
-const std::string kRet = "\r";
 
 struct FieldCase {
   const char* name;

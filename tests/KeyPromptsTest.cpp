@@ -3,14 +3,12 @@
 #include <string>
 
 #include "console/KeyPrompts.h"
+#include "support/Keys.h"
 #include "support/ScreenDump.h"
 #include "support/ScriptedTerminal.h"
 
 namespace kv {
 namespace {
-
-const std::string kCursorUp("\0H", 2);
-const std::string kF1("\0;", 2);
 
 class Prompts : public ::testing::Test {
  protected:
@@ -24,7 +22,8 @@ class Prompts : public ::testing::Test {
 };
 
 TEST_F(Prompts, ContinuePromptAtColumnTwentyIgnoresOtherKeys) {
-  for (const std::string& key : {std::string("x"), std::string("5"), kF1, kCursorUp})
+  for (const std::string& key :
+       {std::string("x"), std::string("5"), test::kFunctionKey1, test::kCursorUp})
     terminal.type(key);
   terminal.type("\r");
   terminal.type("left for the next wait");

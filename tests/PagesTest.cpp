@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "flow/Driver.h"
 #include "console/ProgramExit.h"
+#include "flow/Driver.h"
 #include "screens/Pages.h"
+#include "support/Keys.h"
 #include "support/ScreenChecks.h"
 #include "support/ScreenDump.h"
 #include "support/TemporaryDirectory.h"
@@ -11,9 +12,8 @@ namespace kv {
 namespace {
 
 using test::FramedRun;
-
-const std::string kRet = "\r";
-const std::string kEsc = "\x1b";
+using test::kEsc;
+using test::kRet;
 constexpr std::string_view kPrompt = "Press RETURN to continue or ESCAPE to end. ";
 
 // Rows 2 to 24 of the reference page at its prompt.

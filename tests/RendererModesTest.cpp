@@ -3,25 +3,17 @@
 #include <random>
 
 #include "console/Renderer.h"
+#include "support/FramedScreen.h"
 #include "support/SgrSequences.h"
 #include "support/VtScreen.h"
 
 namespace kv {
 namespace {
 
-// The program's own start: bars in yellow on blue, a key name in bright white, an
-// input field in bright white on cyan, text in light cyan on black.
-Console framedScreen() {
-  Console screen;
-  screen.clearScreen();
-  screen.setColours(14, 1);
-  screen.locate(1, 1);
-  screen.print("\xc6\xcd\xcd\xb5 Kestrovane \xc6\xcd\xcd\xb5");
-  screen.setViewport(25, 25);
-  screen.print("\xc6\xcd\xcd\xb5 notice \xc6\xcd\xcd\xb5");
-  screen.setViewport(2, 24);
-  screen.setColours(11, 0);
-  screen.clearViewport();
+// Every colour role on the framed screen: bars in yellow on blue, a key name in
+// bright white, an input field in bright white on cyan, text in light cyan on black.
+Console screenOfEveryRole() {
+  Console screen = test::framedScreen();
   screen.locate(9, 1);
   screen.print("Press ");
   screen.setForeground(15);
@@ -39,7 +31,7 @@ using test::sgrParameters;
 TEST(RendererWithoutColour, ReverseBarsAndFieldsBoldKeysAndNothingElse) {
   Renderer renderer(GlyphSet::Utf8, ColourMode::Monochrome);
   test::VtScreen terminal;
-  const Console screen = framedScreen();
+  const Console screen = screenOfEveryRole();
   const std::string bytes(renderer.render(screen));
   terminal.feed(bytes);
 
@@ -127,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RendererMode>& info) { return info.param.name; });
 
 TEST(RendererRows, TwentyFourRowsShowTheTopOrTheBottomOfTheScreen) {
-  Console screen = framedScreen();
+  Console screen = screenOfEveryRole();
   Renderer renderer(GlyphSet::Utf8);
   test::VtScreen terminal(kScreenColumns, kFewestRows);
   renderer.showRows({1, kFewestRows});
@@ -160,7 +152,7 @@ TEST(RendererNotice, OneCentredLineThenTheWholeScreenAgain) {
   for (const NoticeCase& small : cases) {
     SCOPED_TRACE(std::to_string(small.columns) + "x" + std::to_string(small.rows));
     Renderer renderer(GlyphSet::Utf8);
-    const Console screen = framedScreen();
+    const Console screen = screenOfEveryRole();
     test::VtScreen terminal(small.columns, small.rows);
     terminal.feed(renderer.render(screen));
     terminal.feed(renderer.renderNotice({small.columns, small.rows}));

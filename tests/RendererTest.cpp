@@ -3,6 +3,7 @@
 #include <random>
 
 #include "console/Renderer.h"
+#include "support/FramedScreen.h"
 #include "support/SgrSequences.h"
 #include "support/VtScreen.h"
 
@@ -57,6 +58,13 @@ class RendererTest : public testing::Test {
     EXPECT_TRUE(terminal.unknownSequences.empty());
   }
 
+  // One character more on the page: the pen in force is then the text's, no longer
+  // that of the notice bar, which the first frame draws last.
+  void typeOnThePage() {
+    screen.print(".");
+    present(screen);
+  }
+
   Renderer renderer{GlyphSet::Utf8};
   test::VtScreen terminal;
   Console screen;
@@ -64,16 +72,9 @@ class RendererTest : public testing::Test {
 
 using test::colourSequences;
 
-// The program's own start: bars in yellow on blue, text in light cyan on black.
-Console framedScreen() {
-  Console screen;
-  screen.clearScreen();
-  screen.setColours(14, 1);
-  screen.locate(1, 1);
-  screen.print("\xc6\xcd\xcd\xb5 Kestrovane \xc6\xcd\xcd\xb5");
-  screen.setViewport(2, 24);
-  screen.setColours(11, 0);
-  screen.clearViewport();
+// A page as the program starts it: the framed screen with a line of explanation.
+Console explainedScreen() {
+  Console screen = test::framedScreen();
   screen.locate(9, 1, true);
   screen.print("Some explanation.");
   return screen;
@@ -81,20 +82,20 @@ Console framedScreen() {
 
 TEST_F(RendererTest, FirstFrameReplacesWhateverTheTerminalShowed) {
   terminal.feed("\x1b[31;47mjunk everywhere\x1b[12;70Hmore junk\x1b[?25l");
-  screen = framedScreen();
+  screen = explainedScreen();
   const std::string bytes = present(screen);
   EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
   expectShows(screen);
 }
 
 TEST_F(RendererTest, NothingChangedSendsNothing) {
-  screen = framedScreen();
+  screen = explainedScreen();
   present(screen);
   EXPECT_EQ(present(screen), "");
 }
 
 TEST_F(RendererTest, CharacterTypedAtTheCursorCostsOneByte) {
-  screen = framedScreen();
+  screen = explainedScreen();
   present(screen);
   screen.setColours(15, 3);
   screen.locate(12, 10, true);
@@ -106,7 +107,7 @@ TEST_F(RendererTest, CharacterTypedAtTheCursorCostsOneByte) {
 }
 
 TEST_F(RendererTest, BackspaceInAFieldCostsThreeBytes) {
-  screen = framedScreen();
+  screen = explainedScreen();
   screen.setColours(15, 3);
   screen.locate(12, 10, true);
   screen.print("AT        ");
@@ -122,8 +123,9 @@ TEST_F(RendererTest, BackspaceInAFieldCostsThreeBytes) {
 }
 
 TEST_F(RendererTest, OneCellChangeSendsOneGlyphAndShortMoves) {
-  screen = framedScreen();
+  screen = explainedScreen();
   present(screen);
+  typeOnThePage();
   screen.locate(20, 41);
   screen.print("x");
   screen.locate(9, 18);
@@ -134,8 +136,9 @@ TEST_F(RendererTest, OneCellChangeSendsOneGlyphAndShortMoves) {
 }
 
 TEST_F(RendererTest, ColourChangesOnlyWhenTheColourDoes) {
-  screen = framedScreen();
+  screen = explainedScreen();
   present(screen);
+  typeOnThePage();
   screen.locate(10, 1);
   screen.print("abc");
   screen.setForeground(15);
@@ -147,7 +150,7 @@ TEST_F(RendererTest, ColourChangesOnlyWhenTheColourDoes) {
 }
 
 TEST_F(RendererTest, InvalidateDrawsEverythingAgain) {
-  screen = framedScreen();
+  screen = explainedScreen();
   present(screen);
   terminal.feed("\x1b[0m\x1b[H\x1b[2Jscribbled over");
   renderer.invalidate();
@@ -167,7 +170,7 @@ TEST_F(RendererTest, LightGreyOnBlackUsesOnlyTheDefaultColours) {
 }
 
 TEST_F(RendererTest, CursorVisibilityGoesOutOnlyOnChange) {
-  screen = framedScreen();
+  screen = explainedScreen();
   present(screen);
   screen.locate(std::nullopt, std::nullopt, false);
   EXPECT_EQ(present(screen), "\x1b[?25l");
@@ -213,7 +216,7 @@ TEST(RendererPlacement, TerminalLargerThanTheScreenKeepsTheRestBlank) {
   for (int row = 1; row <= 30; ++row)
     terminal.feed("\x1b[" + std::to_string(row) + "H" + std::string(100, '#'));
   Renderer renderer(GlyphSet::Utf8);
-  Console screen = framedScreen();
+  Console screen = explainedScreen();
   terminal.feed(renderer.render(screen));
   screen.setColours(7, 0);
   screen.clearScreen();

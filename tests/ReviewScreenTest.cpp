@@ -4,21 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "console/Banner.h"
 #include "flow/ConfigFileWriter.h"
 #include "flow/ReviewScreen.h"
+#include "support/FramedScreen.h"
+#include "support/Keys.h"
 #include "support/ReviewUser.h"
+#include "support/ScreenChecks.h"
 #include "support/ScreenDump.h"
 #include "support/TemporaryDirectory.h"
 
 namespace kv {
 namespace {
 
+using test::kEsc;
 using test::ReviewUser;
-using test::rowText;
 using test::screenText;
-
-constexpr char kEscape[] = "\x1b";
+using test::trimmedRow;
 
 // Slot n holds "value n": no entry screen stores that, so a changed slot shows.
 ConfigValues markedValues() {
@@ -28,20 +29,6 @@ ConfigValues markedValues() {
   return values;
 }
 
-std::string trimmedRow(const Console& screen, int row) {
-  std::string text = rowText(screen, row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-// The bars and colours the driver leaves before the review.
-void frame(Console& console) {
-  drawBanner(console, "title", 1, 14, 1);
-  drawBanner(console, "notice", 25, 14, 1);
-  console.setViewport(2, 24);
-  console.setColours(11, 0);
-}
-
 // One run of the review screen on a framed screen, with its own directory for KV.CNF.
 class ReviewRun {
  public:
@@ -49,7 +36,7 @@ class ReviewRun {
   ExitReason start(ReviewUser& user, const ConfigValues& values) {
     session_.emplace(user, directory_.path());
     session_->values = values;
-    frame(session_->console);
+    session_->console = test::framedScreen();
     try {
       showReview(*session_);
     } catch (const ProgramExit& end) {
@@ -68,7 +55,7 @@ class ReviewRun {
 
 // The review of values, drawn once on a fresh screen.
 Console freshReview(const ConfigValues& values) {
-  ReviewUser user{kEscape};
+  ReviewUser user{kEsc};
   ReviewRun run;
   run.start(user, values);
   return user.reviewFrames.at(0);
@@ -81,7 +68,7 @@ TEST(ReviewScreen, ShowsEveryValueAsStored) {
   values.set(3, "");
   values.set(8, " ");
   values.set(9, "0123456789012345678901234567890123456789");
-  ReviewUser user{kEscape};
+  ReviewUser user{kEsc};
   ReviewRun run;
   run.start(user, values);
   ASSERT_EQ(user.reviewFrames.size(), 1u);
@@ -112,16 +99,13 @@ TEST(ReviewScreen, ShowsEveryValueAsStored) {
     EXPECT_EQ(trimmedRow(screen, row), drawn ? expected[row - 6] : "") << "row " << row;
   }
   EXPECT_EQ(screen.cell(16, 79).code, '"');  // the longest value ends in column 79
-  Console bars;
-  frame(bars);
-  EXPECT_EQ(rowText(screen, 1), rowText(bars, 1));
-  EXPECT_EQ(rowText(screen, 25), rowText(bars, 25));
+  EXPECT_TRUE(test::barsIntact(screen));
   EXPECT_EQ(screen.cursorRow(), 22);
   EXPECT_EQ(screen.cursorColumn(), 63);
 }
 
 TEST(ReviewScreen, ValuesStandOutInBrightWhite) {
-  ReviewUser user{kEscape};
+  ReviewUser user{kEsc};
   ReviewRun run;
   run.start(user, markedValues());
   const Console& screen = user.reviewFrames.at(0);
@@ -144,7 +128,7 @@ TEST(ReviewScreen, ValuesStandOutInBrightWhite) {
 TEST(ReviewScreen, EachLetterRunsItsEntryAndRedrawsTheReview) {
   for (EntryNumber entry = 1; entry <= kEntryCount; ++entry) {
     SCOPED_TRACE("entry " + std::to_string(entry));
-    ReviewUser user{std::string(1, static_cast<char>('A' + entry - 1)), kEscape};
+    ReviewUser user{std::string(1, static_cast<char>('A' + entry - 1)), kEsc};
     ReviewRun run;
     EXPECT_EQ(run.start(user, markedValues()), ExitReason::Restored);
     ASSERT_EQ(user.reviewFrames.size(), 2u);
@@ -161,7 +145,7 @@ TEST(ReviewScreen, EachLetterRunsItsEntryAndRedrawsTheReview) {
 }
 
 TEST(ReviewScreen, SmallLettersFoldAndOtherKeysAreDropped) {
-  ReviewUser user{"c", "z", "l", "5", " ", std::string("\0;", 2), "\b", kEscape};
+  ReviewUser user{"c", "z", "l", "5", " ", std::string("\0;", 2), "\b", kEsc};
   ReviewRun run;
   EXPECT_EQ(run.start(user, markedValues()), ExitReason::Restored);
   ASSERT_EQ(user.reviewFrames.size(), 8u);
@@ -174,7 +158,7 @@ TEST(ReviewScreen, SmallLettersFoldAndOtherKeysAreDropped) {
 }
 
 TEST(ReviewScreen, RevisesAsOftenAsAsked) {
-  ReviewUser user{"A", "k", "K", "b", "A", kEscape};
+  ReviewUser user{"A", "k", "K", "b", "A", kEsc};
   ReviewRun run;
   EXPECT_EQ(run.start(user, markedValues()), ExitReason::Restored);
   EXPECT_EQ(user.reviewFrames.size(), 6u);
@@ -197,7 +181,7 @@ TEST(ReviewScreen, ReturnWritesTheFileAndClearsTheScreen) {
 TEST(ReviewScreen, EscapeEndsWithoutWriting) {
   ReviewRun run;
   test::writeFile(run.directory() / "kv.cnf", "old contents");
-  ReviewUser user{kEscape};
+  ReviewUser user{kEsc};
   EXPECT_EQ(run.start(user, markedValues()), ExitReason::Restored);
   EXPECT_EQ(test::readFile(run.directory() / "kv.cnf"), "old contents");
   EXPECT_EQ(test::namesIn(run.directory()), std::set<std::string>{"kv.cnf"});
@@ -205,7 +189,7 @@ TEST(ReviewScreen, EscapeEndsWithoutWriting) {
 
 TEST(ReviewScreen, EscapeInARevisedEntryEndsWithoutWriting) {
   ReviewUser user{"A", "\r"};
-  user.continueKey = kEscape;
+  user.continueKey = kEsc;
   ReviewRun run;
   EXPECT_EQ(run.start(user, markedValues()), ExitReason::Restored);
   EXPECT_EQ(user.reviewFrames.size(), 1u);

@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "console/PosixTerminal.h"
+#include "support/FramedScreen.h"
 #include "support/PseudoTerminalPair.h"
 #include "support/VtScreen.h"
 
@@ -11,18 +12,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Framed like the program's screens, with the cursor in a field.
-Console framedScreen() {
-  Console screen;
-  screen.clearScreen();
-  screen.setColours(14, 1);
-  screen.setViewport(1, 1);
-  screen.print("\xc6\xcd\xcd\xb5 Kestrovane Configuration Utility \xc6\xcd\xcd\xb5");
-  screen.setViewport(25, 25);
-  screen.print("\xc6\xcd\xcd\xb5 notice \xc6\xcd\xcd\xb5");
-  screen.setViewport(2, 24);
-  screen.setColours(11, 0);
-  screen.clearViewport();
+// The framed screen with the cursor in a field.
+Console fieldScreen() {
+  Console screen = test::framedScreen();
   screen.locate(16, 1);
   screen.print("Initialization string: ");
   screen.setColours(15, 3);
@@ -57,7 +49,7 @@ class TerminalWindow : public testing::Test {
 };
 
 TEST_F(TerminalWindow, TooSmallShowsOneLineKeepsTheKeysAndComesBackExactly) {
-  Console screen = framedScreen();
+  Console screen = fieldScreen();
   terminal->present(screen);
   pty.readScreenBytes();
 
@@ -91,7 +83,7 @@ TEST_F(TerminalWindow, TooSmallShowsOneLineKeepsTheKeysAndComesBackExactly) {
 }
 
 TEST_F(TerminalWindow, TwentyFourRowsShowTheRowsAroundTheCursor) {
-  Console screen = framedScreen();
+  Console screen = fieldScreen();
   resize(kScreenColumns, kFewestRows);
   ASSERT_TRUE(pty.type("k"));
   EXPECT_EQ(terminal->waitKey(), "k");  // the window still fits: keys come at once
@@ -112,7 +104,7 @@ TEST_F(TerminalWindow, TwentyFourRowsShowTheRowsAroundTheCursor) {
 }
 
 TEST_F(TerminalWindow, LargerWindowKeepsEverythingOutsideTheScreenBlank) {
-  Console screen = framedScreen();
+  Console screen = fieldScreen();
   terminal->present(screen);
   resize(120, 40);
   EXPECT_EQ(terminal->pollKey(), "");

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "flow/Driver.h"
+#include "support/Keys.h"
 #include "support/ScreenChecks.h"
 #include "support/ScreenDump.h"
 #include "support/ScriptedTerminal.h"
@@ -12,7 +13,7 @@
 namespace kv {
 namespace {
 
-const std::string kRet = "\r";
+using test::kRet;
 
 // One wait of the run: the key the user types there, where the cursor waits, and a
 // text the screen must show at a row and column.

@@ -1,32 +1,14 @@
 #include "support/ScreenChecks.h"
 
-#include "console/Banner.h"
+#include "support/FramedScreen.h"
 #include "support/ScreenDump.h"
 
 namespace kv::test {
-
-namespace {
-Console framedScreen() {
-  Console console;
-  console.clearScreen();
-  drawBanner(console, kTitleSentinel, 1, 14, 1);
-  drawBanner(console, kNoticeSentinel, kScreenRows, 14, 1);
-  console.setViewport(2, 24);
-  console.setColours(11, 0);
-  console.clearViewport();
-  return console;
-}
-}  // namespace
 
 FramedRun::FramedRun(const std::vector<std::string>& keys, std::filesystem::path directory)
     : session(terminal, std::move(directory)) {
   for (const std::string& key : keys) terminal.type(key);
   session.console = framedScreen();
-}
-
-std::string trimmedRow(const Console& console, int row) {
-  std::string text = rowText(console, row);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 std::string viewportText(const Console& console) {

@@ -12,28 +12,14 @@
 
 namespace kv::test {
 
-// Keys without a character code arrive as code 0 and a scan code.
-inline const std::string kCursorUp("\0H", 2);
-inline const std::string kFunctionKey1("\0;", 2);
-inline const std::string kTab = "\t";
-inline const std::string kDelete = "\x7f";
-inline const std::string kHighCode = "\xc8";
-
-// The bar rows the framing draws; screens must never touch them.
-inline constexpr std::string_view kTitleSentinel = "Title bar";
-inline constexpr std::string_view kNoticeSentinel = "Notice bar";
-
-// A session in the state every screen starts from: bars on rows 1 and 25, viewport
-// rows 2 to 24 cleared in 11 on 0, cursor hidden. The keys are queued up front, as
-// if typed ahead.
+// A session on the framed screen (framedScreen), the state every screen starts from.
+// The keys are queued up front, as if typed ahead.
 struct FramedRun {
   explicit FramedRun(const std::vector<std::string>& keys, std::filesystem::path directory = ".");
   ScriptedTerminal terminal;
   Session session;
 };
 
-// The row's characters without trailing blanks.
-std::string trimmedRow(const Console& console, int row);
 // Rows 2 to 24, each without trailing blanks and ended by a line feed.
 std::string viewportText(const Console& console);
 // count characters of row from column.
@@ -43,7 +29,7 @@ std::string textAt(const Console& console, int row, int column, int count);
                                       int foreground, int background);
 // Rows first to last hold only blanks in 11 on 0.
 ::testing::AssertionResult rowsBlank(const Console& console, int first, int last);
-// The two bars are as the framing drew them.
+// The two bars are as framedScreen drew them.
 ::testing::AssertionResult barsIntact(const Console& console);
 // Where the terminal shows the cursor, and whether it is shown.
 ::testing::AssertionResult cursorAt(const Console& console, int row, int column, bool visible);

@@ -11,6 +11,11 @@ std::string rowText(const Console& console, int row) {
   return text;
 }
 
+std::string trimmedRow(const Console& console, int row) {
+  std::string text = rowText(console, row);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
 std::string screenText(const Console& console) {
   std::string text;
   for (int row = 1; row <= kScreenRows; ++row) text += rowText(console, row) + "\n";

@@ -11,6 +11,8 @@ namespace kv::test {
 std::string screenText(const Console& console);
 // One row's characters, 1-based.
 std::string rowText(const Console& console, int row);
+// The row's characters without trailing blanks.
+std::string trimmedRow(const Console& console, int row);
 // A map of colours per cell, one line per row: each cell as a foreground hex digit
 // followed by a background digit, e.g. "b0" for 11 on 0.
 std::string colourMap(const Console& console);
