@@ -6,8 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "console/KeyDecoder.h"
@@ -15,6 +13,7 @@
 #include "console/Terminal.h"
 #include "flow/ConfigFileWriter.h"
 #include "flow/Driver.h"
+#include "support/TemporaryDirectory.h"
 #include "support/VtScreen.h"
 
 namespace {
@@ -87,11 +86,6 @@ const std::filesystem::path& workDirectory() {
   return directory;
 }
 
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 void requireConfigFile(const std::string& contents) {
   std::size_t at = 0;
   for (int line = 0; line < kEntryCount; ++line) {
@@ -127,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory)) ++names;
   if (std::filesystem::exists(file)) {
     require(names == 1 && reason == ExitReason::Restored);
-    const std::string contents = readFile(file);
+    const std::string contents = test::readFile(file);
     requireConfigFile(contents);
     require(contents == formatConfigFile(session.values));
   } else {

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "flow/Driver.h"
 #include "support/ScreenDump.h"
 #include "support/ScriptedTerminal.h"
+#include "support/TemporaryDirectory.h"
 
 namespace kv {
 namespace {
@@ -17,19 +15,10 @@ namespace fs = std::filesystem;
 
 class DriverRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "kv-driver-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory = pattern;
-  }
-  void TearDown() override { fs::remove_all(directory); }
+  void SetUp() override { ASSERT_FALSE(directory.empty()); }
 
-  std::string fileContents() const {
-    std::ifstream in(directory / "kv.cnf", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-
-  fs::path directory;
+  test::TemporaryDirectory scratch;
+  const fs::path& directory = scratch.path();
 };
 
 bool isEmptyLightGrey(const Console& console) {
@@ -56,14 +45,14 @@ TEST_F(DriverRun, FramesTheScreenBeforeTheFirstWait) {
 }
 
 TEST_F(DriverRun, EscapeAtTheFirstPageLeavesAnExistingFileAlone) {
-  { std::ofstream(directory / "kv.cnf", std::ios::binary) << "old contents"; }
+  test::writeFile(directory / "kv.cnf", "old contents");
   test::ScriptedTerminal terminal{"\x1b"};
   Session session(terminal, directory);
   EXPECT_EQ(runProgram(session), ExitReason::Restored);
   EXPECT_TRUE(isEmptyLightGrey(session.console));
   EXPECT_EQ(session.console.cursorRow(), 2);
   EXPECT_EQ(session.console.cursorColumn(), 1);
-  EXPECT_EQ(fileContents(), "old contents");
+  EXPECT_EQ(test::readFile(directory / "kv.cnf"), "old contents");
 }
 
 TEST_F(DriverRun, EscapeAtTheFirstPageCreatesNoFile) {
