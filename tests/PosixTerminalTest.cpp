@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,7 +8,9 @@
 #include <thread>
 
 #include "console/PosixTerminal.h"
+#include "flow/Descriptor.h"
 #include "flow/Driver.h"
+#include "support/PseudoTerminalPair.h"
 #include "support/ScriptedTerminal.h"
 #include "support/TemporaryDirectory.h"
 #include "support/VtScreen.h"
@@ -18,39 +19,10 @@ namespace kv {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A descriptor that closes itself.
-class Descriptor {
- public:
-  explicit Descriptor(int descriptor = -1) : descriptor_(descriptor) {}
-  ~Descriptor() { reset(); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return descriptor_; }
-  void reset() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-    descriptor_ = -1;
-  }
-
- private:
-  int descriptor_;
-};
+using test::readAvailable;
 
 void writeBytes(int descriptor, std::string_view bytes) {
   ASSERT_EQ(::write(descriptor, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-}
-
-// Everything readable now, waiting up to a moment for the first bytes.
-std::string readAvailable(int descriptor) {
-  std::string bytes;
-  std::array<char, 4096> buffer;
-  pollfd ready{descriptor, POLLIN, 0};
-  while (::poll(&ready, 1, bytes.empty() ? 1000 : 0) > 0) {
-    const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
-    if (count <= 0) break;
-    bytes.append(buffer.data(), static_cast<std::size_t>(count));
-  }
-  return bytes;
 }
 
 // Keyboard and screen as pipes: the scripted mode.
@@ -60,26 +32,26 @@ class ScriptedPipes : public testing::Test {
     std::array<int, 2> keys{}, screen{};
     ASSERT_EQ(::pipe(keys.data()), 0);
     ASSERT_EQ(::pipe(screen.data()), 0);
-    keysIn = std::make_unique<Descriptor>(keys[0]);
-    keysOut = std::make_unique<Descriptor>(keys[1]);
-    screenIn = std::make_unique<Descriptor>(screen[0]);
-    screenOut = std::make_unique<Descriptor>(screen[1]);
-    ::fcntl(screenOut->get(), F_SETPIPE_SZ, 1 << 20);
+    keysIn.reset(keys[0]);
+    keysOut.reset(keys[1]);
+    screenIn.reset(screen[0]);
+    screenOut.reset(screen[1]);
+    ::fcntl(screenOut.get(), F_SETPIPE_SZ, 1 << 20);
   }
   TerminalSetup setup() const {
     TerminalSetup setup;
-    setup.input = keysIn->get();
-    setup.output = screenOut->get();
+    setup.input = keysIn.get();
+    setup.output = screenOut.get();
     setup.glyphs = GlyphSet::Utf8;
     return setup;
   }
 
-  std::unique_ptr<Descriptor> keysIn, keysOut, screenIn, screenOut;
+  Descriptor keysIn, keysOut, screenIn, screenOut;
 };
 
 TEST_F(ScriptedPipes, EveryByteIsOneKeyUntilTheInputEnds) {
-  writeBytes(keysOut->get(), "\x1b[A\x7f\r");
-  keysOut->reset();
+  writeBytes(keysOut.get(), "\x1b[A\x7f\r");
+  keysOut.reset();
   PosixTerminal terminal(setup());
   terminal.start();
   EXPECT_FALSE(terminal.isInteractive());
@@ -98,7 +70,7 @@ TEST_F(ScriptedPipes, EveryByteIsOneKeyUntilTheInputEnds) {
 
 // Keys already read from a file or pipe give way to a signal, as typed keys do.
 TEST_F(ScriptedPipes, SignalEndsTheRunBeforeTheKeysAlreadyRead) {
-  writeBytes(keysOut->get(), "\r\r\r");
+  writeBytes(keysOut.get(), "\r\r\r");
   PosixTerminal terminal(setup());
   terminal.start();
   EXPECT_EQ(terminal.waitKey(), "\r");
@@ -113,8 +85,8 @@ TEST_F(ScriptedPipes, SignalEndsTheRunBeforeTheKeysAlreadyRead) {
 }
 
 TEST_F(ScriptedPipes, WholeRunDrawsAndRestoresTheOutput) {
-  writeBytes(keysOut->get(), "\x1b");
-  keysOut->reset();
+  writeBytes(keysOut.get(), "\x1b");
+  keysOut.reset();
   PosixTerminal terminal(setup());
   terminal.start();
   Session session(terminal, ::testing::TempDir());
@@ -123,7 +95,7 @@ TEST_F(ScriptedPipes, WholeRunDrawsAndRestoresTheOutput) {
   terminal.restore();
   terminal.restore();  // a second restore adds nothing
 
-  const std::string output = readAvailable(screenIn->get());
+  const std::string output = readAvailable(screenIn.get());
   EXPECT_EQ(output.rfind("\x1b[?7l", 0), 0u);
   const std::string restoring = "\x1b[?7h\x1b[0m\x1b[?25h";
   ASSERT_GE(output.size(), restoring.size());
@@ -142,70 +114,56 @@ TEST_F(ScriptedPipes, WholeRunDrawsAndRestoresTheOutput) {
 // A pseudo-terminal: the keyboard and screen of an interactive run.
 class PseudoTerminal : public testing::Test {
  protected:
-  void SetUp() override {
-    master = std::make_unique<Descriptor>(::posix_openpt(O_RDWR | O_NOCTTY));
-    ASSERT_GE(master->get(), 0);
-    ASSERT_EQ(::grantpt(master->get()), 0);
-    ASSERT_EQ(::unlockpt(master->get()), 0);
-    slave = std::make_unique<Descriptor>(::open(::ptsname(master->get()), O_RDWR | O_NOCTTY));
-    ASSERT_GE(slave->get(), 0);
-    ASSERT_EQ(::tcgetattr(slave->get(), &original), 0);
-  }
+  void SetUp() override { ASSERT_TRUE(pty.isOpen()); }
   TerminalSetup setup() const {
     TerminalSetup setup;
-    setup.input = slave->get();
-    setup.output = slave->get();
+    setup.input = pty.terminal();
+    setup.output = pty.terminal();
     setup.escapeDelay = 1ms;
     return setup;
   }
-  termios modes() const {
-    termios now{};
-    ::tcgetattr(slave->get(), &now);
-    return now;
-  }
 
-  std::unique_ptr<Descriptor> master, slave;
-  termios original{};
+  test::PseudoTerminalPair pty;
 };
 
 TEST_F(PseudoTerminal, RawWithoutEchoButInterruptsWhileRunning) {
   PosixTerminal terminal(setup());
   terminal.start();
   EXPECT_TRUE(terminal.isInteractive());
-  const termios running = modes();
+  const termios running = pty.modes();
   EXPECT_EQ(running.c_lflag & (ECHO | ICANON), 0u);
   EXPECT_NE(running.c_lflag & ISIG, 0u);
   EXPECT_EQ(running.c_oflag & OPOST, 0u);
-  EXPECT_EQ(readAvailable(master->get()), "\x1b[?7l");
+  EXPECT_EQ(readAvailable(pty.user()), "\x1b[?7l");
 
   terminal.restore();
-  const termios after = modes();
-  EXPECT_EQ(after.c_lflag, original.c_lflag);
-  EXPECT_EQ(after.c_iflag, original.c_iflag);
-  EXPECT_EQ(after.c_oflag, original.c_oflag);
-  EXPECT_EQ(readAvailable(master->get()), "\x1b[?7h\x1b[0m\x1b[?25h");
+  const termios after = pty.modes();
+  EXPECT_EQ(after.c_lflag, pty.original().c_lflag);
+  EXPECT_EQ(after.c_iflag, pty.original().c_iflag);
+  EXPECT_EQ(after.c_oflag, pty.original().c_oflag);
+  EXPECT_EQ(readAvailable(pty.user()), "\x1b[?7h\x1b[0m\x1b[?25h");
 }
 
 TEST_F(PseudoTerminal, KeysAreDecodedAndALoneEscapeArrives) {
   PosixTerminal terminal(setup());
   terminal.start();
   EXPECT_EQ(terminal.pollKey(), "");
-  writeBytes(master->get(), "\x1b[Ax\x7f\r");
+  writeBytes(pty.user(), "\x1b[Ax\x7f\r");
   EXPECT_EQ(terminal.waitKey(), std::string("\0\x48", 2));
   EXPECT_EQ(terminal.waitKey(), "x");
   EXPECT_EQ(terminal.waitKey(), "\b");
   EXPECT_EQ(terminal.waitKey(), "\r");
-  writeBytes(master->get(), "\x1b");
+  writeBytes(pty.user(), "\x1b");
   EXPECT_EQ(terminal.waitKey(), "\x1b");
 }
 
 TEST_F(PseudoTerminal, DiscardDropsKeysTypedSoFar) {
   PosixTerminal terminal(setup());
   terminal.start();
-  writeBytes(master->get(), "abc");
+  writeBytes(pty.user(), "abc");
   EXPECT_EQ(terminal.waitKey(), "a");
   terminal.discardKeys();
-  writeBytes(master->get(), "z");
+  writeBytes(pty.user(), "z");
   EXPECT_EQ(terminal.waitKey(), "z");
 }
 
@@ -237,14 +195,14 @@ TEST_F(PseudoTerminal, FloodOfKeysIsTakenInOrder) {
   std::atomic<bool> running{true};
   std::thread screenReader([&] {
     std::array<char, 4096> bytes;
-    pollfd ready{master->get(), POLLIN, 0};
+    pollfd ready{pty.user(), POLLIN, 0};
     while (running)
       if (::poll(&ready, 1, 10) > 0) [[maybe_unused]]
-        const auto count = ::read(master->get(), bytes.data(), bytes.size());
+        const auto count = ::read(pty.user(), bytes.data(), bytes.size());
   });
   PosixTerminal terminal(setup());
   terminal.start();
-  writeBytes(master->get(), keys);
+  writeBytes(pty.user(), keys);
   Session floodedRun(terminal, floodedDirectory.path());
   EXPECT_EQ(runProgram(floodedRun), ExitReason::Restored);
   terminal.restore();

@@ -13,6 +13,20 @@
 
 namespace kv::test {
 
+// Everything readable on descriptor by now, waiting up to firstWait milliseconds for
+// the first bytes.
+inline std::string readAvailable(int descriptor, int firstWait = 1000) {
+  std::string bytes;
+  std::array<char, 4096> buffer;
+  pollfd ready{descriptor, POLLIN, 0};
+  while (::poll(&ready, 1, bytes.empty() ? firstWait : 0) > 0) {
+    const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
+    if (count <= 0) break;
+    bytes.append(buffer.data(), static_cast<std::size_t>(count));
+  }
+  return bytes;
+}
+
 // A pseudo-terminal for the adapter to drive in-process: the program's side (the
 // terminal) and the user's side, where tests type and read the screen's bytes.
 class PseudoTerminalPair {
@@ -62,15 +76,7 @@ class PseudoTerminalPair {
   // Everything the program has written by now, waiting up to firstWait milliseconds
   // for the first bytes.
   std::string readScreenBytes(int firstWait = 1000) const {
-    std::string bytes;
-    std::array<char, 4096> buffer;
-    pollfd ready{user_, POLLIN, 0};
-    while (::poll(&ready, 1, bytes.empty() ? firstWait : 0) > 0) {
-      const ssize_t count = ::read(user_, buffer.data(), buffer.size());
-      if (count <= 0) break;
-      bytes.append(buffer.data(), static_cast<std::size_t>(count));
-    }
-    return bytes;
+    return readAvailable(user_, firstWait);
   }
 
  private:
