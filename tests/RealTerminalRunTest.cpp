@@ -2,13 +2,12 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "flow/Driver.h"
+#include "support/RealTerminalChecks.h"
 #include "support/ScreenDump.h"
-#include "support/ScriptedTerminal.h"
 #include "support/TemporaryDirectory.h"
 #include "support/TmuxSession.h"
 
@@ -21,30 +20,13 @@ using test::VtScreen;
 // The typical run: both pages, port 1, keep ATZ, speed 2400, keep the next four,
 // decline the four transfer programs, then at the review change the speed to 1200
 // and write the file.
-const std::vector<std::string> kTypicalRun = {
-    "\r", "\r", "1", "\r", "\r", "\r", "2", "\r", "\r", "\r", "\r", "\r", "\r", "\r",
-    "\r", "\r", "n", "\r", "n", "\r", "n", "\r", "n", "C",  "1", "\r", "\r"};
+const std::vector<std::string> kTypicalRun = {"\r", "\r", "1",  "\r", "\r", "\r", "2",  "\r", "\r",
+                                              "\r", "\r", "\r", "\r", "\r", "\r", "\r", "n",  "\r",
+                                              "n",  "\r", "n",  "\r", "n",  "C",  "1",  "\r", "\r"};
 
 const std::string kTypicalFile =
     "\"1\"\r\n\"ATZ\"\r\n\"1200\"\r\n\"ATDT\"\r\n\"9999\"\r\n\"45\"\r\n\"10\"\r\n"
     "\" \"\r\n\" \"\r\n\" \"\r\n\" \"\r\n";
-
-// The model screen at every wait for a key, from the same keys run in-process.
-std::vector<Console> modelFrames(const std::vector<std::string>& keys,
-                                 const std::filesystem::path& directory, bool interactive) {
-  test::ScriptedTerminal terminal({}, interactive);
-  for (const std::string& key : keys) terminal.type(key);
-  Session session(terminal, directory);
-  runProgram(session);
-  terminal.frames.push_back(session.console);  // what main shows when the run is over
-  return terminal.frames;
-}
-
-bool shows(const VtScreen& shown, const Console& model) {
-  return test::differences(shown, model).empty() && shown.cursorRow() == model.visibleRow() &&
-         shown.cursorColumn() == model.visibleColumn() &&
-         shown.cursorVisible() == model.cursorVisible();
-}
 
 void press(TmuxSession& pane, const std::string& key) {
   if (key == "\r")
@@ -55,9 +37,9 @@ void press(TmuxSession& pane, const std::string& key) {
 
 void expectShows(const TmuxSession& pane, const Console& model, std::size_t wait) {
   const VtScreen screen =
-      pane.waitForScreen([&](const VtScreen& shown) { return shows(shown, model); });
+      pane.waitForScreen([&](const VtScreen& shown) { return test::showsModel(shown, model); });
   ASSERT_EQ(test::differences(screen, model), "") << "wait " << wait << "\n" << pane.capture();
-  ASSERT_TRUE(shows(screen, model)) << "cursor at wait " << wait;
+  ASSERT_TRUE(test::showsModel(screen, model)) << "cursor at wait " << wait;
 }
 
 // Types the keys one at a time, each only once the pane equals the model at that
@@ -72,10 +54,14 @@ void playAndCompare(TmuxSession& pane, const std::vector<std::string>& keys,
   expectShows(pane, frames.back(), keys.size());
 }
 
-// Runs the program in the pane; its status lands in a file when it ends.
+// Runs the program in the pane; its status and what it left land in files when it ends.
 std::string recorded() {
-  return test::shellQuote(KV_SETUP_BINARY) + "; echo $? >status; exec sleep 600";
+  return test::recordedRun(test::shellQuote(KV_SETUP_BINARY));
 }
+
+// What the directory holds when the run is over: the record of the run besides KV.CNF.
+const std::set<std::string> kRecordAndFile = {"err",       "kv.cnf", "pid",
+                                              "shell-err", "status", "stty"};
 
 class RealTerminalRun : public testing::Test {
  protected:
@@ -86,7 +72,7 @@ class RealTerminalRun : public testing::Test {
 
 TEST_F(RealTerminalRun, TypicalRunEqualsTheModelAtEveryWaitAndWritesTheFile) {
   test::TemporaryDirectory scratch;
-  const std::vector<Console> frames = modelFrames(kTypicalRun, scratch.path(), false);
+  const std::vector<Console> frames = test::modelFrames(kTypicalRun, scratch.path(), false);
   ASSERT_EQ(test::readFile(scratch.path() / "kv.cnf"), kTypicalFile);
 
   TmuxSession pane;
@@ -103,21 +89,22 @@ TEST_F(RealTerminalRun, ReadOnlyFileIsReportedUnderTheReviewAndAwaitsOneKey) {
   keys.push_back(answer);
 
   test::TemporaryDirectory scratch;
-  { std::ofstream(scratch.path() / "kv.cnf", std::ios::binary) << old; }
+  test::writeFile(scratch.path() / "kv.cnf", old);
   ::chmod((scratch.path() / "kv.cnf").c_str(), 0444);
-  std::vector<Console> frames = modelFrames(keys, scratch.path(), true);
+  std::vector<Console> frames = test::modelFrames(keys, scratch.path(), true);
   // The report is shown once before its pause and again at its key wait.
   ASSERT_GE(frames.size(), 3u);
   ASSERT_EQ(frames[frames.size() - 3], frames[frames.size() - 2]);
   frames.erase(frames.end() - 3);
   const Console& report = frames[frames.size() - 2];
-  EXPECT_EQ(test::rowText(report, 22).substr(19, 43), "Press ABCDEFGHIJK to change any one entry. ");
+  EXPECT_EQ(test::rowText(report, 22).substr(19, 43),
+            "Press ABCDEFGHIJK to change any one entry. ");
   EXPECT_EQ(test::rowText(report, 23).substr(0, 63),
             "Path/File access error in module KV-SETUP at address 1A2F:0041 ");
   EXPECT_EQ(test::rowText(report, 25).substr(0, 31), "Hit any key to return to system");
 
   TmuxSession pane;
-  { std::ofstream(pane.directory() / "kv.cnf", std::ios::binary) << old; }
+  test::writeFile(pane.directory() / "kv.cnf", old);
   ::chmod((pane.directory() / "kv.cnf").c_str(), 0444);
   pane.start(recorded());
   keys.pop_back();
@@ -133,8 +120,7 @@ TEST_F(RealTerminalRun, ReadOnlyFileIsReportedUnderTheReviewAndAwaitsOneKey) {
   EXPECT_EQ(status, "0\n");
   expectShows(pane, scrolledByTheLastLineEnd, keys.size() + 1);
   EXPECT_EQ(test::readFile(pane.directory() / "kv.cnf"), old);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pane.directory()), {}), 2)
-      << "only kv.cnf and the status file";
+  EXPECT_EQ(test::namesIn(pane.directory()), kRecordAndFile) << "only kv.cnf and the record";
 }
 
 }  // namespace

@@ -74,12 +74,19 @@ bool isEmpty(const VtScreen& screen) {
   return true;
 }
 
-Console modelAfter(const std::vector<std::string>& keys) {
-  ScriptedTerminal terminal({}, true);
+std::vector<Console> modelFrames(const std::vector<std::string>& keys,
+                                 const std::filesystem::path& directory, bool interactive) {
+  ScriptedTerminal terminal({}, interactive);
   for (const std::string& key : keys) terminal.type(key);
-  Session session(terminal, std::filesystem::path(testing::TempDir()));
+  Session session(terminal, directory);
   runProgram(session);
-  return terminal.frames.back();
+  terminal.frames.push_back(session.console);  // what main shows when the run is over
+  return terminal.frames;
+}
+
+Console modelAfter(const std::vector<std::string>& keys) {
+  const std::vector<Console> frames = modelFrames(keys, testing::TempDir(), true);
+  return frames[frames.size() - 2];
 }
 
 bool showsModel(const VtScreen& shown, const Console& model, const Drawing& drawing) {

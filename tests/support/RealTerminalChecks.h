@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ bool showsTitle(const VtScreen& screen);
 // Every cell blank in the terminal's own background.
 bool isEmpty(const VtScreen& screen);
 
+// The model screen at every wait for a key, from the same keys run in-process with
+// KV.CNF in directory, and last the screen the run leaves.
+std::vector<Console> modelFrames(const std::vector<std::string>& keys,
+                                 const std::filesystem::path& directory, bool interactive);
 // The model screen at the program's last wait for a key, from the same keys run
 // in-process on an interactive terminal.
 Console modelAfter(const std::vector<std::string>& keys);
