@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "flow/Driver.h"
+#include "support/EntryGoldens.h"
 #include "support/Keys.h"
 #include "support/ScreenChecks.h"
 #include "support/ScreenDump.h"
@@ -63,58 +64,6 @@ constexpr std::string_view kExpectedFile =
     "\"1\"\r\n\"ATZ\"\r\n\"1200\"\r\n\"ATDT\"\r\n\"9999\"\r\n\"45\"\r\n\"10\"\r\n"
     "\"ZMODEMU\"\r\n\"ZMODEMD\"\r\n\" \"\r\n\" \"\r\n";
 
-// Rows 2 to 24 of the port screen at its prompt, and of the first upload screen at
-// its prompt after Y.
-constexpr std::string_view kPortPromptGolden = R"(
-
-
-
-
-
-
- 1)  Communication port number.  Kestrovane supports the COM1 and COM2 ports.
-If you regularly use one of these ports, simply make this line read "1" or
-"2". You can also change the port while Kestrovane is running, but this line
-should name the port on which Kestrovane is to start up.
-
-Select COM1 or COM2 by pressing 1 or 2: 1
-
-                   Press RETURN to continue or ESCAPE to end.
-
-
-
-
-
-
-
-
-)";
-
-constexpr std::string_view kUploadPromptGolden = R"(
-
-
-
-
-
-
- 8)  EXTERNAL UPLOAD file transfer PROTOCOL #1.  If you want to use an
-external file transfer protocol, put its name on line 8 of KV.CNF. The
-software must be in the same directory, on the same disk or diskette, as the
-Kestrovane files. The name may be any valid .BAT, .COM or .EXE file name,
-given without the suffix. For example, with the DSZ ZMODEM software, which
-includes the file ZMODEMU.BAT, set line 8 to "ZMODEMU"; for Puma, set it to
-"Puma s". If you do not want this feature, make line 8 a quotation mark, a
-single space and another quotation mark, so that the line reads:
-" "
-
-Enter a file name?  Press Y for Yes, N for No: Y
-
-File name: ZMODEMU
-
-                   Press RETURN to continue or ESCAPE to end.
-
-)";
-
 class TypicalRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -173,8 +122,8 @@ TEST_F(TypicalRun, OnlyTextKeyAndFieldColoursAppearInTheViewport) {
 
 TEST_F(TypicalRun, GoldenScreensAtTwoPrompts) {
   runProgram(session);
-  EXPECT_EQ(test::viewportText(terminal.frames.at(3)), kPortPromptGolden);
-  EXPECT_EQ(test::viewportText(terminal.frames.at(18)), kUploadPromptGolden);
+  EXPECT_EQ(test::viewportText(terminal.frames.at(3)), test::kComPortGolden);
+  EXPECT_EQ(test::viewportText(terminal.frames.at(18)), test::kUploadProtocol1Golden);
 }
 
 TEST(ReviewReRun, TypedScreenStartsFromItsConstantNotTheStoredValue) {

@@ -36,4 +36,33 @@ std::string colourMap(const Console& console) {
   return map;
 }
 
+namespace {
+
+char colourLetter(const Cell& cell) {
+  struct Letter {
+    int foreground;
+    int background;
+    char letter;
+  };
+  static constexpr Letter kLetters[] = {
+      {11, 0, '.'}, {15, 0, 'W'}, {15, 3, 'F'}, {14, 1, 'B'}, {7, 0, 'g'}};
+  for (const Letter& letter : kLetters)
+    if (cell.foreground == letter.foreground && cell.background == letter.background)
+      return letter.letter;
+  return '?';
+}
+
+}  // namespace
+
+std::string colourLetters(const Console& console, int first, int last) {
+  std::string letters;
+  for (int row = first; row <= last; ++row) {
+    std::string line;
+    for (int column = 1; column <= kScreenColumns; ++column)
+      line += colourLetter(console.cell(row, column));
+    letters += line.substr(0, line.find_last_not_of('.') + 1) + "\n";
+  }
+  return letters;
+}
+
 }  // namespace kv::test
