@@ -2,7 +2,9 @@
 
 #include "console/ProgramExit.h"
 #include "screens/EntryScreens.h"
+#include "support/FramedScreen.h"
 #include "support/Keys.h"
+#include "support/ReviewUser.h"
 #include "support/ScreenChecks.h"
 #include "support/ScreenDump.h"
 
@@ -526,13 +528,25 @@ TEST_P(TransferScreenTest, EscapeEndsOnlyAtAPrompt) {
 INSTANTIATE_TEST_SUITE_P(Screens, TransferScreenTest, ::testing::ValuesIn(kTransferCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The screen given for an entry explains that entry (its paragraph begins with the
+// entry's number) and stores into that entry's slot alone.
 TEST(EntryScreenTable, EachEntryRunsItsOwnScreen) {
-  const EntryScreen expected[] = {editComPort,         editInitString,       editInitialSpeed,
-                                  editDialCommand,     editPhoneDigits,      editCarrierWait,
-                                  editScrollbackPages, editUploadProtocol1,  editDownloadProtocol1,
-                                  editUploadProtocol2, editDownloadProtocol2};
-  for (EntryNumber entry = 1; entry <= kEntryCount; ++entry)
-    EXPECT_EQ(entryScreen(entry), expected[entry - 1]) << entry;
+  for (EntryNumber entry = 1; entry <= kEntryCount; ++entry) {
+    SCOPED_TRACE("entry " + std::to_string(entry));
+    test::ReviewUser user;  // answers whatever a screen asks
+    Session session(user, ".");
+    session.console = test::framedScreen();
+    for (EntryNumber slot = 1; slot <= kEntryCount; ++slot) session.values.set(slot, kOldValue);
+    entryScreen(entry)(session);
+    const std::string number = (entry < 10 ? " " : "") + std::to_string(entry) + ")";
+    EXPECT_EQ(test::textAt(user.frames.front(), 9, 1, 3), number);
+    for (EntryNumber slot = 1; slot <= kEntryCount; ++slot) {
+      if (slot == entry)
+        EXPECT_NE(session.values.get(slot), kOldValue) << slot;
+      else
+        EXPECT_EQ(session.values.get(slot), kOldValue) << slot;
+    }
+  }
 }
 
 }  // namespace
