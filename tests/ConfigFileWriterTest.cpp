@@ -469,29 +469,37 @@ TEST_F(ConfigFileWriterTest, LinkToAReadOnlyFileIsRefused) {
 
 // ----- Messages -----
 
+// The kinds of failure the user's table names, each as the system reports it.
+struct FailureKind {
+  const char* what;
+  std::vector<int> errors;
+  std::string_view message;
+};
+
+const FailureKind kFailureKinds[] = {
+    {"the directory for the file does not exist", {ENOENT, ENOTDIR}, "Path not found"},
+    {"the name cannot be opened for writing", {EACCES, EPERM, EISDIR}, "Path/File access error"},
+    {"another program holds the file", {EWOULDBLOCK, ETXTBSY}, "Permission denied"},
+    {"the disk is write-protected", {EROFS}, "Permission denied"},
+    {"no further file can be open", {EMFILE, ENFILE}, "Too many files"},
+    {"the disk is full", {ENOSPC, EDQUOT, EFBIG}, "Disk full"},
+    {"no disk in the drive", {ENOMEDIUM}, "Disk not ready"},
+    {"the disk's format is not recognised", {EMEDIUMTYPE}, "Disk-media error"},
+    {"the drive does not exist", {ENXIO, ENODEV}, "Device unavailable"},
+    {"any other failure of the device", {EIO, EPROTO}, "Device I/O error"},
+};
+
+// Each kind of failure gives its own message, and whatever the system says, the user
+// reads one of the table's messages.
 TEST(FileWriteMessages, SystemErrorsBecomeTheUsersMessages) {
-  const std::pair<int, std::string_view> cases[] = {
-      {ENOENT, "Path not found"},
-      {ENOTDIR, "Path not found"},
-      {EACCES, "Path/File access error"},
-      {EPERM, "Path/File access error"},
-      {EISDIR, "Path/File access error"},
-      {EROFS, "Permission denied"},
-      {ETXTBSY, "Permission denied"},
-      {EWOULDBLOCK, "Permission denied"},
-      {EMFILE, "Too many files"},
-      {ENFILE, "Too many files"},
-      {ENOSPC, "Disk full"},
-      {EDQUOT, "Disk full"},
-      {EFBIG, "Disk full"},
-      {ENOMEDIUM, "Disk not ready"},
-      {EMEDIUMTYPE, "Disk-media error"},
-      {ENXIO, "Device unavailable"},
-      {ENODEV, "Device unavailable"},
-      {EIO, "Device I/O error"},
-      {EPROTO, "Device I/O error"},
-  };
-  for (const auto& [error, message] : cases) EXPECT_EQ(messageForError(error), message) << error;
+  std::set<std::string_view> usersMessages = {"Device fault"};  // no error of ours says so
+  for (const FailureKind& kind : kFailureKinds) {
+    usersMessages.insert(kind.message);
+    for (const int error : kind.errors)
+      EXPECT_EQ(messageForError(error), kind.message) << kind.what << ": " << error;
+  }
+  for (int error = 0; error <= 255; ++error)
+    EXPECT_TRUE(usersMessages.contains(messageForError(error))) << error;
 }
 
 // Nine characters, upper-case hex around a colon, one per step, none the console's.
