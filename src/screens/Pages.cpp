@@ -18,6 +18,8 @@ struct ReferenceRow {
 };
 
 constexpr int kExplanationColumn = 11;
+// The reference page starts higher than the others: its table needs the rows.
+constexpr int kReferenceRow = 3;
 
 constexpr ReferenceRow kReferenceRows[] = {
     {"\"1\"", "communication port number", 61, "\"1\" OR \"2\""},
@@ -45,7 +47,7 @@ Text referenceLine(const ReferenceRow& row) {
 void showIntroduction(Session& session) {
   Console& console = session.console;
   // From here on the cursor is visible at every wait of the run.
-  console.locate(9, 1, true);
+  console.locate(kParagraphRow, 1, true);
   printParagraph(console, kIntroductionParagraph);
   console.printLine("");
   awaitContinue(console, session.terminal);
@@ -54,7 +56,7 @@ void showIntroduction(Session& session) {
 void showReference(Session& session) {
   Console& console = session.console;
   console.clearViewport();
-  console.locate(3, 1);
+  console.locate(kReferenceRow, 1);
   printParagraph(console, kReferenceSentence);
   console.printLine("");
   printParagraph(console, kReferenceHeadings);

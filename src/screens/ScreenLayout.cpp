@@ -5,10 +5,6 @@
 
 namespace kv {
 
-namespace {
-constexpr int kParagraphRow = 9;
-}  // namespace
-
 void printParagraph(Console& console, Paragraph paragraph) {
   for (const std::string_view line : paragraph) console.printLine(line);
 }

@@ -13,6 +13,9 @@
 
 namespace kv {
 
+// Where the explanation of every page and entry screen begins.
+inline constexpr int kParagraphRow = 9;
+
 // Each line from column 1, each ended by a line end.
 void printParagraph(Console& console, Paragraph paragraph);
 
