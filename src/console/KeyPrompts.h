@@ -21,7 +21,8 @@ void awaitContinue(Console& console, Terminal& terminal);
 // their capitals. Other keys are dropped.
 Key readChoiceKey(const Console& console, Terminal& terminal, std::string_view accepted, bool fold);
 
-// Explanation pieces in 11 and key pieces in 15, alternating, explanation first.
+// Explanation pieces in the explanation colour and key pieces in the key names' colour,
+// alternating, explanation first.
 void printKeyLegend(Console& console, std::span<const std::string_view> pieces);
 void printKeyLegend(Console& console, std::initializer_list<std::string_view> pieces);
 
