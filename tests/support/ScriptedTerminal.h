@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/Terminal.h"
 #include "console/ProgramExit.h"
+#include "console/Terminal.h"
 
 namespace kv::test {
 
