@@ -75,12 +75,26 @@ TEST_P(ReadChoice, DropsKeysOutsideTheSetInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Sets, ReadChoice,
     ::testing::Values(
-        ChoiceCase{"PortTakesOnlyDigits", "12", false, {"3", "0", "c", "\r", "\x1b", "2", "1"}, "2", 1},
+        ChoiceCase{
+            "PortTakesOnlyDigits", "12", false, {"3", "0", "c", "\r", "\x1b", "2", "1"}, "2", 1},
         ChoiceCase{"NoFoldDropsSmallLetters", "YN", false, {"y", "n", "N"}, "N", 0},
         ChoiceCase{"FoldAcceptsSmallLetters", "YN", true, {"q", "y"}, "Y", 0},
-        ChoiceCase{"ReviewFoldsC", "\r\x1b" "ABCDEFGHIJK", true, {"z", "l", " ", "c"}, "C", 0},
-        ChoiceCase{"ReviewTakesReturn", "\r\x1b" "ABCDEFGHIJK", true, {"\r"}, "\r", 0},
-        ChoiceCase{"ExtendedKeyNeverMatches", "\x1b", true, {std::string("\0\x1b", 2), "\x1b"}, "\x1b", 0},
+        ChoiceCase{"ReviewFoldsC",
+                   "\r\x1b"
+                   "ABCDEFGHIJK",
+                   true,
+                   {"z", "l", " ", "c"},
+                   "C",
+                   0},
+        ChoiceCase{"ReviewTakesReturn",
+                   "\r\x1b"
+                   "ABCDEFGHIJK",
+                   true,
+                   {"\r"},
+                   "\r",
+                   0},
+        ChoiceCase{
+            "ExtendedKeyNeverMatches", "\x1b", true, {std::string("\0\x1b", 2), "\x1b"}, "\x1b", 0},
         ChoiceCase{"TypedAheadStayQueued", "12", false, {"2", "\r"}, "2", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -88,16 +102,16 @@ TEST(FoldToUpper, OnlySmallLettersChange) {
   EXPECT_EQ(foldToUpper("m"), "M");
   EXPECT_EQ(foldToUpper("a"), "A");
   EXPECT_EQ(foldToUpper("z"), "Z");
-  for (const std::string& key : {std::string("A"), std::string("1"), std::string("~"), std::string(),
-                                std::string("\x84"), std::string("\r"), std::string("\0m", 2),
-                                std::string("{"), std::string("`")})
+  for (const std::string& key :
+       {std::string("A"), std::string("1"), std::string("~"), std::string(), std::string("\x84"),
+        std::string("\r"), std::string("\0m", 2), std::string("{"), std::string("`")})
     EXPECT_EQ(foldToUpper(key), key);
 }
 
 TEST_F(Prompts, LegendAlternatesExplanationAndKeyColours) {
   session.console.locate(14, 1);
-  printKeyLegend(session.console, {"Select COM", "1 ", "or COM", "2 ", "by pressing ", "1 ", "or ",
-                                   "2", ": "});
+  printKeyLegend(session.console,
+                 {"Select COM", "1 ", "or COM", "2 ", "by pressing ", "1 ", "or ", "2", ": "});
   EXPECT_EQ(test::rowText(session.console, 14).substr(0, 40),
             "Select COM1 or COM2 by pressing 1 or 2: ");
   EXPECT_EQ(session.console.cursorColumn(), 41);

@@ -21,9 +21,9 @@ using test::VtScreen;
 // The typical run: both pages, port 1, keep ATZ, speed 2400, keep the next four,
 // decline the four transfer programs, then at the review change the speed to 1200
 // and write the file.
-const std::vector<std::string> kTypicalRun = {
-    "\r", "\r", "1", "\r", "\r", "\r", "2", "\r", "\r", "\r", "\r", "\r", "\r", "\r",
-    "\r", "\r", "n", "\r", "n", "\r", "n", "\r", "n", "C",  "1", "\r", "\r"};
+const std::vector<std::string> kTypicalRun = {"\r", "\r", "1",  "\r", "\r", "\r", "2",  "\r", "\r",
+                                              "\r", "\r", "\r", "\r", "\r", "\r", "\r", "n",  "\r",
+                                              "n",  "\r", "n",  "\r", "n",  "C",  "1",  "\r", "\r"};
 
 const std::string kTypicalFile =
     "\"1\"\r\n\"ATZ\"\r\n\"1200\"\r\n\"ATDT\"\r\n\"9999\"\r\n\"45\"\r\n\"10\"\r\n"
@@ -128,7 +128,8 @@ TEST_F(RealTerminalRun, ReadOnlyFileIsReportedUnderTheReviewAndAwaitsOneKey) {
   ASSERT_EQ(frames[frames.size() - 3], frames[frames.size() - 2]);
   frames.erase(frames.end() - 3);
   const Console& report = frames[frames.size() - 2];
-  EXPECT_EQ(test::rowText(report, 22).substr(19, 43), "Press ABCDEFGHIJK to change any one entry. ");
+  EXPECT_EQ(test::rowText(report, 22).substr(19, 43),
+            "Press ABCDEFGHIJK to change any one entry. ");
   EXPECT_EQ(test::rowText(report, 23).substr(0, 63),
             "Path/File access error in module KV-SETUP at address 1A2F:0041 ");
   EXPECT_EQ(test::rowText(report, 25).substr(0, 31), "Hit any key to return to system");

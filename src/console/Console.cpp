@@ -10,16 +10,26 @@ void require(bool condition) {
   if (!condition) throw IllegalFunctionCall{};
 }
 
-bool isRow(int row) { return row >= 1 && row <= kScreenRows; }
-bool isColumn(int column) { return column >= 1 && column <= kScreenColumns; }
+bool isRow(int row) {
+  return row >= 1 && row <= kScreenRows;
+}
+bool isColumn(int column) {
+  return column >= 1 && column <= kScreenColumns;
+}
 
 }  // namespace
 
-Console::Console() { cells_.fill(Row{}); }
+Console::Console() {
+  cells_.fill(Row{});
+}
 
-Cell Console::blank() const { return Cell{' ', foreground_, background_}; }
+Cell Console::blank() const {
+  return Cell{' ', foreground_, background_};
+}
 
-void Console::blankRow(int row) { cells_[static_cast<std::size_t>(row - 1)].fill(blank()); }
+void Console::blankRow(int row) {
+  cells_[static_cast<std::size_t>(row - 1)].fill(blank());
+}
 
 void Console::scrollUp(int top, int bottom) {
   for (int row = top; row < bottom; ++row)
@@ -107,7 +117,9 @@ int Console::cursorRow() const {
   return row_ == viewport_.bottom ? row_ : row_ + 1;
 }
 
-int Console::cursorColumn() const { return column_ > kScreenColumns ? 1 : column_; }
+int Console::cursorColumn() const {
+  return column_ > kScreenColumns ? 1 : column_;
+}
 
 void Console::printPlain(std::string_view text) {
   for (const char c : text) {
