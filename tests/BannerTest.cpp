@@ -49,7 +49,10 @@ TEST_P(BannerWidths, CentresTheTextBetweenRuleRuns) {
 INSTANTIATE_TEST_SUITE_P(WorkedWidths, BannerWidths,
                          ::testing::Values(BannerCase{32, 22, 22}, BannerCase{72, 2, 2},
                                            BannerCase{33, 21, 22}, BannerCase{76, 0, 0},
-                                           BannerCase{0, 38, 38}));
+                                           BannerCase{0, 38, 38}),
+                         [](const ::testing::TestParamInfo<BannerCase>& info) {
+                           return "Text" + std::to_string(info.param.length) + "Wide";
+                         });
 
 TEST(Banner, TitleBarSurvivesNarrowingTheViewport) {
   Console console;

@@ -141,7 +141,11 @@ TEST_P(TabTo, EndsInTheTargetColumn) {
 INSTANTIATE_TEST_SUITE_P(Columns, TabTo,
                          ::testing::Values(TabCase{20, 20, 12}, TabCase{25, 20, 13},
                                            TabCase{1, 35, 12}, TabCase{17, 17, 12},
-                                           TabCase{5, 0, 13}, TabCase{5, 100, 12}));
+                                           TabCase{5, 0, 13}, TabCase{5, 100, 12}),
+                         [](const ::testing::TestParamInfo<TabCase>& info) {
+                           return "From" + std::to_string(info.param.from) + "To" +
+                                  std::to_string(info.param.to);
+                         });
 
 TEST_F(ScreensConsole, TabFromPendingStateGoesToTheNextRow) {
   console.locate(12, 80);

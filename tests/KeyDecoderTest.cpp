@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <vector>
 
@@ -59,7 +60,27 @@ TEST_P(KnownSequence, KeepsItsPlaceAmongTypedKeys) {
   EXPECT_EQ(decodeAll(bytes), (Keys{"a", scanKey(GetParam().scanCode), "b"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, KnownSequence, testing::ValuesIn(keySequences()));
+// A test name spelt from the sequence's bytes, e.g. EscBracket1Tilde for "\x1b[1~".
+std::string sequenceName(const testing::TestParamInfo<KeySequence>& info) {
+  std::string name;
+  for (const char byte : info.param.bytes) {
+    if (byte == '\x1b')
+      name += "Esc";
+    else if (byte == '[')
+      name += "Bracket";
+    else if (byte == '~')
+      name += "Tilde";
+    else if (byte == ';')
+      name += "Semicolon";
+    else if (std::isalnum(static_cast<unsigned char>(byte)))
+      name += byte;
+    else
+      name += "x" + std::to_string(static_cast<unsigned char>(byte));
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KnownSequence, testing::ValuesIn(keySequences()), sequenceName);
 
 struct Decoding {
   const char* name;

@@ -94,7 +94,10 @@ TEST_P(RealTerminalDifferential, PaneEqualsTheModelAfterRandomKeys) {
   EXPECT_EQ(test::readFile(pane.directory() / "kv.cnf"), test::readFile(scratch.path() / "kv.cnf"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RealTerminalDifferential, testing::Values(1u, 2u, 3u, 4u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RealTerminalDifferential, testing::Values(1u, 2u, 3u, 4u),
+                         [](const testing::TestParamInfo<unsigned>& info) {
+                           return "Seed" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace kv

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "support/RealTerminalChecks.h"
+#include "support/TemporaryDirectory.h"
 #include "support/TmuxSession.h"
 
 namespace kv {
@@ -68,7 +69,12 @@ TEST(RealTerminalMultiplexer, RunsInsideScreen) {
   if (std::system("screen -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "screen is not installed";
   const Console field = test::modelAfter({"\r", "\r", "1", "\r", "A", "T"});
   TmuxSession pane;
-  pane.start("screen -q -c /dev/null sh -c " +
+  // Its socket in the pane's directory, and no detaching when tmux goes at the end, so
+  // that no screen session outlives the test.
+  test::writeFile(pane.directory() / "screenrc", "autodetach off\n");
+  const std::string directory = pane.directory().string();
+  pane.start("SCREENDIR=" + test::shellQuote(directory + "/screens") + " screen -q -c " +
+             test::shellQuote(directory + "/screenrc") + " sh -c " +
              test::shellQuote(test::recordedRun(test::shellQuote(KV_SETUP_BINARY))));
   ASSERT_TRUE(test::showsTitle(pane.waitForScreen(test::showsTitle))) << pane.capture();
   pane.pressKeys({"Enter", "Enter", "1", "Enter", "A", "T"});

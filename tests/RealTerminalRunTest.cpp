@@ -54,9 +54,9 @@ void playAndCompare(TmuxSession& pane, const std::vector<std::string>& keys,
   expectShows(pane, frames.back(), keys.size());
 }
 
-// Runs the program in the pane; its status and what it left land in files when it ends.
-std::string recorded() {
-  return test::recordedRun(test::shellQuote(KV_SETUP_BINARY));
+// Runs a program in the pane; its status and what it left land in files when it ends.
+std::string recorded(const char* binary = KV_SETUP_BINARY) {
+  return test::recordedRun(test::shellQuote(binary));
 }
 
 // What the directory holds when the run is over: the record of the run besides KV.CNF.
@@ -70,17 +70,34 @@ class RealTerminalRun : public testing::Test {
   }
 };
 
-TEST_F(RealTerminalRun, TypicalRunEqualsTheModelAtEveryWaitAndWritesTheFile) {
+// The test build's binary, and the optimised static one that a user installs, whose
+// start-up (locale, terminal set-up) no other real-terminal test runs.
+struct Binary {
+  const char* name;
+  const char* path;
+};
+
+class RealTerminalTypicalRun : public RealTerminalRun,
+                               public testing::WithParamInterface<Binary> {};
+
+TEST_P(RealTerminalTypicalRun, EqualsTheModelAtEveryWaitAndWritesTheFile) {
   test::TemporaryDirectory scratch;
   const std::vector<Console> frames = test::modelFrames(kTypicalRun, scratch.path(), false);
   ASSERT_EQ(test::readFile(scratch.path() / "kv.cnf"), kTypicalFile);
 
   TmuxSession pane;
-  pane.start(recorded());
+  pane.start(recorded(GetParam().path));
   playAndCompare(pane, kTypicalRun, frames);
   EXPECT_EQ(pane.waitForFile("status"), "0\n");
   EXPECT_EQ(test::readFile(pane.directory() / "kv.cnf"), kTypicalFile);
 }
+
+INSTANTIATE_TEST_SUITE_P(Binaries, RealTerminalTypicalRun,
+                         testing::Values(Binary{"TestBuild", KV_SETUP_BINARY},
+                                         Binary{"Release", KV_RELEASE_BINARY}),
+                         [](const testing::TestParamInfo<Binary>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(RealTerminalRun, ReadOnlyFileIsReportedUnderTheReviewAndAwaitsOneKey) {
   const std::string old = "\"old\"\r\n";

@@ -5,9 +5,9 @@
 namespace kv {
 
 namespace {
-constexpr unsigned char kRuleOpen = 198;  // ╞
-constexpr unsigned char kRule = 205;      // ═
-constexpr unsigned char kRuleClose = 181; // ╡
+constexpr unsigned char kRuleOpen = 198;   // ╞
+constexpr unsigned char kRule = 205;       // ═
+constexpr unsigned char kRuleClose = 181;  // ╡
 }  // namespace
 
 void drawBanner(Console& console, std::string_view text, int row, int foreground, int background) {

@@ -53,19 +53,22 @@ bool TmuxSession::available() {
 TmuxSession::TmuxSession(int columns, int rows) : columns_(columns), rows_(rows) {
   std::string pattern = (std::filesystem::temp_directory_path() / "kv-tmux-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  directory_ = pattern;
-  // The directory's unique name makes the socket private to this session.
-  socket_ = directory_.filename().string();
+  root_ = pattern;
+  directory_ = root_ / "pane";
+  std::filesystem::create_directory(directory_);
+  // The server's socket lives in the session's own directory, so it is private to the
+  // session and goes when the directory does.
+  socket_ = shellQuote((root_ / "socket").string());
 }
 
 TmuxSession::~TmuxSession() {
-  runShell("tmux -L " + socket_ + " kill-server >/dev/null 2>&1");
+  runShell("tmux -S " + socket_ + " kill-server >/dev/null 2>&1");
   std::error_code ignored;
-  std::filesystem::remove_all(directory_, ignored);
+  std::filesystem::remove_all(root_, ignored);
 }
 
 std::string TmuxSession::tmux(const std::string& arguments) const {
-  const CommandResult result = runShell("tmux -L " + socket_ + " " + arguments + " 2>&1");
+  const CommandResult result = runShell("tmux -S " + socket_ + " " + arguments + " 2>&1");
   if (result.status != 0) throw std::runtime_error("tmux " + arguments + ": " + result.output);
   return result.output;
 }
@@ -73,7 +76,7 @@ std::string TmuxSession::tmux(const std::string& arguments) const {
 void TmuxSession::start(const std::string& command) {
   // The server's environment becomes the pane's: a UTF-8 locale and a plain shell.
   const CommandResult result =
-      runShell("env -u TMUX LANG=C.UTF-8 LC_ALL=C.UTF-8 SHELL=/bin/sh tmux -L " + socket_ +
+      runShell("env -u TMUX LANG=C.UTF-8 LC_ALL=C.UTF-8 SHELL=/bin/sh tmux -S " + socket_ +
                " -f /dev/null new-session -d -x " + std::to_string(columns_) + " -y " +
                std::to_string(rows_) + " -c " + shellQuote(directory_.string()) + " " +
                shellQuote(command) + " 2>&1");

@@ -12,8 +12,9 @@
 namespace kv::test {
 
 // A real terminal for tests: a tmux server on a private socket with one pane of the
-// given size, a UTF-8 locale and its own temporary working directory. Tests type
-// into the pane and read it back; nothing is shared with other sessions or tests.
+// given size, a UTF-8 locale and its own temporary working directory. Tests type into
+// the pane and read it back; nothing is shared with other sessions or tests, and
+// nothing is left behind.
 class TmuxSession {
  public:
   // True when tmux can be run at all.
@@ -52,8 +53,9 @@ class TmuxSession {
 
   int columns_;
   int rows_;
-  std::filesystem::path directory_;
-  std::string socket_;
+  std::filesystem::path root_;       // removed with everything in it
+  std::filesystem::path directory_;  // the pane's working directory, inside root_
+  std::string socket_;               // quoted for the shell
 };
 
 // Quotes text for /bin/sh.
