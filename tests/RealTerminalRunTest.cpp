@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "flow/Driver.h"
+#include "support/RealTerminalChecks.h"
 #include "support/ScreenDump.h"
 #include "support/ScriptedTerminal.h"
 #include "support/TemporaryDirectory.h"
@@ -21,9 +22,9 @@ using test::VtScreen;
 // The typical run: both pages, port 1, keep ATZ, speed 2400, keep the next four,
 // decline the four transfer programs, then at the review change the speed to 1200
 // and write the file.
-const std::vector<std::string> kTypicalRun = {
-    "\r", "\r", "1", "\r", "\r", "\r", "2", "\r", "\r", "\r", "\r", "\r", "\r", "\r",
-    "\r", "\r", "n", "\r", "n", "\r", "n", "\r", "n", "C",  "1", "\r", "\r"};
+const std::vector<std::string> kTypicalRun = {"\r", "\r", "1",  "\r", "\r", "\r", "2",  "\r", "\r",
+                                              "\r", "\r", "\r", "\r", "\r", "\r", "\r", "n",  "\r",
+                                              "n",  "\r", "n",  "\r", "n",  "C",  "1",  "\r", "\r"};
 
 const std::string kTypicalFile =
     "\"1\"\r\n\"ATZ\"\r\n\"1200\"\r\n\"ATDT\"\r\n\"9999\"\r\n\"45\"\r\n\"10\"\r\n"
@@ -111,7 +112,8 @@ TEST_F(RealTerminalRun, ReadOnlyFileIsReportedUnderTheReviewAndAwaitsOneKey) {
   ASSERT_EQ(frames[frames.size() - 3], frames[frames.size() - 2]);
   frames.erase(frames.end() - 3);
   const Console& report = frames[frames.size() - 2];
-  EXPECT_EQ(test::rowText(report, 22).substr(19, 43), "Press ABCDEFGHIJK to change any one entry. ");
+  EXPECT_EQ(test::rowText(report, 22).substr(19, 43),
+            "Press ABCDEFGHIJK to change any one entry. ");
   EXPECT_EQ(test::rowText(report, 23).substr(0, 63),
             "Path/File access error in module KV-SETUP at address 1A2F:0041 ");
   EXPECT_EQ(test::rowText(report, 25).substr(0, 31), "Hit any key to return to system");
@@ -130,11 +132,38 @@ TEST_F(RealTerminalRun, ReadOnlyFileIsReportedUnderTheReviewAndAwaitsOneKey) {
     press(pane, answer);
     status = pane.waitForFile("status", std::chrono::seconds(1));
   }
-  EXPECT_EQ(status, "0\n");
+  EXPECT_EQ(status, "1\n");  // the file was not written
   expectShows(pane, scrolledByTheLastLineEnd, keys.size() + 1);
   EXPECT_EQ(test::readFile(pane.directory() / "kv.cnf"), old);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pane.directory()), {}), 2)
       << "only kv.cnf and the status file";
+}
+
+// Ctrl+C at the report's "Hit any key" gives the terminal's modes back but leaves the
+// report, the only record of the failure, on the screen; the status is the interrupt's.
+TEST_F(RealTerminalRun, InterruptAtTheReportLeavesItOnTheScreen) {
+  TmuxSession pane;
+  // Read-only under another case, so that "kv.cnf" itself never exists.
+  const std::filesystem::path file = pane.directory() / "KV.CNF";
+  { std::ofstream(file, std::ios::binary) << "\"old\"\r\n"; }
+  ::chmod(file.c_str(), 0444);
+  pane.start(test::recordedRun(test::shellQuote(KV_SETUP_BINARY)));
+  for (const std::string& key : kTypicalRun) press(pane, key);
+  const std::string report = "Path/File access error in module KV-SETUP at address 1A2F:0041";
+  const auto showsReport = [&](const VtScreen& screen) {
+    std::string text;
+    for (int row = 1; row <= screen.rows(); ++row) text += test::shownRow(screen, row) + "\n";
+    return text.find(report) != std::string::npos &&
+           text.find("Hit any key to return to system") != std::string::npos;
+  };
+  ASSERT_TRUE(showsReport(pane.waitForScreen(showsReport))) << pane.capture();
+  pane.pressKeys({"C-c"});
+  const auto record = test::waitForRecord(pane);
+  ASSERT_TRUE(record) << pane.capture();
+  EXPECT_EQ(record->status, "130\n");
+  test::expectTerminalGivenBack(pane, *record);
+  EXPECT_TRUE(showsReport(pane.screen())) << pane.capture();
+  EXPECT_EQ(test::readFile(file), "\"old\"\r\n");
 }
 
 }  // namespace

@@ -9,6 +9,16 @@ namespace kv {
 namespace {
 // Long enough that a key held down when the failure happened is not taken as the answer.
 constexpr std::chrono::milliseconds kPauseBeforeWait{500};
+
+// Whatever ends the wait (a key, an interrupt, the end of the input) ends the run as a
+// reported failure, so that the report stays on the screen and the status says so.
+void awaitKeyKeepingReport(Session& session) {
+  try {
+    session.nextKey();
+  } catch (const ProgramExit&) {
+  }
+}
+
 }  // namespace
 
 void reportErrorAndExit(Session& session, std::string_view message, std::string_view location) {
@@ -24,7 +34,7 @@ void reportErrorAndExit(Session& session, std::string_view message, std::string_
     session.terminal.present(console);
     session.terminal.pause(kPauseBeforeWait);
     session.terminal.discardKeys();
-    session.nextKey();
+    awaitKeyKeepingReport(session);
     console.printPlain("\r\n");
   }
   throw ProgramExit{ExitReason::Reported};
