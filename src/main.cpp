@@ -37,12 +37,19 @@ int exitStatusOf(kv::ExitReason reason) {
   return reason == kv::ExitReason::Reported ? 1 : 0;
 }
 
+// Told once the terminal is back, where it stays readable after the screen is gone.
+void warnUnconfirmed(const kv::UnconfirmedWrite& unconfirmed) {
+  std::cerr << "kv-setup: KV.CNF was written but could not be confirmed on disk: "
+            << std::strerror(unconfirmed.error) << '\n';
+}
+
 int run(kv::PosixTerminal& terminal) {
   terminal.start();
   kv::Session session(terminal, ".");
   const kv::ExitReason reason = kv::runProgram(session);
   terminal.present(session.console);
   terminal.restore();
+  if (session.unconfirmedWrite) warnUnconfirmed(*session.unconfirmedWrite);
   return exitStatusOf(reason);
 }
 

@@ -48,7 +48,7 @@ void showReview(Session& session) {
     drawValues(session);
     const Key key = readChoiceKey(session, accepted, true);
     if (key == kReturn) {
-      writeConfigFile(session.values, session.directory);
+      session.unconfirmedWrite = writeConfigFile(session.values, session.directory);
       restoreAndExit(session);
     }
     if (key == kEscape) restoreAndExit(session);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 #include "console/Console.h"
 #include "console/Key.h"
 #include "console/Terminal.h"
 #include "flow/ConfigValues.h"
+#include "flow/FileWriteError.h"
 
 namespace kv {
 
@@ -19,6 +21,8 @@ struct Session {
   Terminal& terminal;
   ConfigValues values;
   std::filesystem::path directory;
+  // Set when KV.CNF was written but could not be confirmed on disk, for main to tell.
+  std::optional<UnconfirmedWrite> unconfirmedWrite;
 
   // Shows the screen, then waits for the next key.
   Key nextKey() {
