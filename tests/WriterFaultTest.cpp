@@ -349,9 +349,13 @@ void expectLeft(Left left, const fs::path& file, const struct stat& old) {
 
 TEST_P(WriterFault, LeavesWhatItsLocationSays) {
   const Fault& fault = GetParam();
-  const int when = occurrence(traceOf(fault.setup), fault);
+  const std::string trace = traceOf(fault.setup);
+  const int when = occurrence(trace, fault);
   if (when == 0 && fault.setup == Setup::Attributed)
     GTEST_SKIP() << "the file system keeps no extended attributes";
+  // The rows describe the unnamed new file; the named one behind it differs when killed.
+  if (fault.setup != Setup::InPlace && trace.find("linkat(") == std::string::npos)
+    GTEST_SKIP() << "the file system makes no unnamed files";
   ASSERT_GT(when, 0) << "no such call in a faultless run";
   test::TemporaryDirectory directory;
   prepare(fault.setup, directory.path());
