@@ -32,19 +32,31 @@ kv::TerminalSetup setupFromEnvironment() {
   return setup;
 }
 
-void run(kv::PosixTerminal& terminal) {
+// After the failure report the status says the file was not written.
+int exitStatusOf(kv::ExitReason reason) {
+  return reason == kv::ExitReason::Reported ? 1 : 0;
+}
+
+// Told once the terminal is back, where it stays readable after the screen is gone.
+void warnUnconfirmed(const kv::UnconfirmedWrite& unconfirmed) {
+  std::cerr << "kv-setup: KV.CNF was written but could not be confirmed on disk: "
+            << std::strerror(unconfirmed.error) << '\n';
+}
+
+int run(kv::PosixTerminal& terminal) {
   terminal.start();
   kv::Session session(terminal, ".");
-  kv::runProgram(session);
+  const kv::ExitReason reason = kv::runProgram(session);
   terminal.present(session.console);
   terminal.restore();
+  if (session.unconfirmedWrite) warnUnconfirmed(*session.unconfirmedWrite);
+  return exitStatusOf(reason);
 }
 
 // Runs the program and gives the terminal back on every way out; the exit status.
 int runInTerminal(kv::PosixTerminal& terminal) {
   try {
-    run(terminal);
-    return 0;
+    return run(terminal);
   } catch (const kv::TerminalError& failure) {
     terminal.restore();
     std::cerr << "kv-setup: " << failure.operation << ": " << std::strerror(failure.error) << '\n';

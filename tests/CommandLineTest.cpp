@@ -43,9 +43,9 @@ TEST(CommandLine, HelpVersionOrAUsageError) {
 // every line fits an 80-column terminal.
 TEST(CommandLine, HelpSaysWhatTheProgramNeeds) {
   const std::string help = parseCommandLine(std::vector<const char*>{"--help"}).message;
-  for (const char* needed :
-       {"RETURN", "ESCAPE", "A to K", "BACKSPACE", "Ctrl+C", "Ctrl+Z", "KV.CNF",
-        "current directory", "Scripted mode", "ESCDELAY", "NO_COLOR", "--version"})
+  for (const char* needed : {"RETURN", "ESCAPE", "A to K", "BACKSPACE", "Ctrl+C", "Ctrl+Z",
+                             "KV.CNF", "current directory", "Scripted mode", "ESCDELAY", "NO_COLOR",
+                             "--version", "Exit status", "128+n"})
     EXPECT_NE(help.find(needed), std::string::npos) << needed;
   std::size_t start = 0;
   for (std::size_t end = help.find('\n'); end != std::string::npos;

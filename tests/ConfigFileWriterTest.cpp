@@ -4,19 +4,26 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "flow/ConfigFileWriter.h"
 #include "flow/Driver.h"
+#include "support/ConfigFileWrites.h"
 #include "support/ReviewUser.h"
 #include "support/ScreenDump.h"
 #include "support/TemporaryDirectory.h"
@@ -25,24 +32,18 @@ namespace kv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::distributedValues;
+using test::kDistributedFile;
+using test::kDistributedValues;
 using test::namesIn;
+using test::Outcome;
 using test::readFile;
+using test::runningAsRoot;
+using test::snapshot;
 using test::trimmedRow;
+using test::tryWrite;
+using test::writeAsOrdinaryUser;
 using test::writeFile;
-
-const std::vector<std::string> kDistributedValues = {"1",  "ATZ", "1200", "ATDT", "9999", "45",
-                                                     "10", " ",   " ",    " ",    " "};
-
-ConfigValues distributedValues() {
-  ConfigValues values;
-  for (EntryNumber entry = 1; entry <= kEntryCount; ++entry)
-    values.set(entry, kDistributedValues[static_cast<std::size_t>(entry - 1)]);
-  return values;
-}
-
-const std::string kDistributedFile =
-    "\"1\"\r\n\"ATZ\"\r\n\"1200\"\r\n\"ATDT\"\r\n\"9999\"\r\n\"45\"\r\n\"10\"\r\n"
-    "\" \"\r\n\" \"\r\n\" \"\r\n\" \"\r\n";
 
 const std::string kOldContents = "\"2\"\r\n\"old file\"\r\n";
 
@@ -88,24 +89,6 @@ TEST(ConfigFileFormat, EachValueStandsUnchangedOnItsLine) {
 
 // ----- Helpers for the file system -----
 
-// What a directory holds: each name with its contents ("<directory>" for a directory).
-std::map<std::string, std::string> snapshot(const fs::path& directory) {
-  std::map<std::string, std::string> contents;
-  for (const std::string& name : namesIn(directory))
-    contents[name] =
-        fs::is_directory(directory / name) ? "<directory>" : readFile(directory / name);
-  return contents;
-}
-
-std::optional<FileWriteError> tryWrite(const fs::path& directory) {
-  try {
-    writeConfigFile(distributedValues(), directory);
-  } catch (const FileWriteError& failure) {
-    return failure;
-  }
-  return std::nullopt;
-}
-
 // Lowers a resource limit for its lifetime.
 class ScopedLimit {
  public:
@@ -127,10 +110,6 @@ int lowestFreeDescriptor() {
   const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   ::close(fd);
   return fd;
-}
-
-bool runningAsRoot() {
-  return ::geteuid() == 0;
 }
 
 class ConfigFileWriterTest : public ::testing::Test {
@@ -267,41 +246,52 @@ TEST_F(ConfigFileWriterTest, FileLockedByAnotherProgramIsPermissionDenied) {
   ::close(other);
 }
 
-// ----- Writing as a user other than root -----
-
-struct Outcome {
-  enum Kind { Written, Refused, Skipped } kind;
-  FileWriteError failure;
-};
-
-// Writes KV.CNF into directory as an ordinary user: in-process when the tests do not run
-// as root, else in a child process that becomes "nobody".
-Outcome writeAsOrdinaryUser(const fs::path& directory) {
-  if (!runningAsRoot()) {
-    const auto failure = tryWrite(directory);
-    return failure ? Outcome{Outcome::Refused, *failure} : Outcome{Outcome::Written, {}};
+// How many of this process's descriptors have path open.
+int openCount(const fs::path& path) {
+  const struct stat wanted = test::statusOf(path);
+  int count = 0;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd", ignored)) {
+    struct stat info {};
+    if (::stat(entry.path().c_str(), &info) == 0 && info.st_dev == wanted.st_dev &&
+        info.st_ino == wanted.st_ino)
+      ++count;
   }
-  int channel[2];
-  if (::pipe(channel) != 0) return {Outcome::Skipped, {}};
-  const pid_t child = ::fork();
-  if (child == 0) {
-    constexpr uid_t kNobody = 65534;
-    Outcome outcome{Outcome::Skipped, {}};
-    if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) {
-      const auto failure = tryWrite(directory);
-      outcome = failure ? Outcome{Outcome::Refused, *failure} : Outcome{Outcome::Written, {}};
-    }
-    [[maybe_unused]] const ssize_t sent = ::write(channel[1], &outcome, sizeof outcome);
-    ::_exit(0);
-  }
-  ::close(channel[1]);
-  Outcome outcome{Outcome::Skipped, {}};
-  if (::read(channel[0], &outcome, sizeof outcome) != sizeof outcome)
-    outcome.kind = Outcome::Skipped;
-  ::close(channel[0]);
-  ::waitpid(child, nullptr, 0);
-  return outcome;
+  return count;
 }
+
+// A FIFO named KV.CNF is written to; when its reader goes away meanwhile, the write
+// ends in the report instead of the process ending by SIGPIPE.
+TEST_F(ConfigFileWriterTest, FifoWhoseReaderGoesAwayIsReported) {
+  ASSERT_EQ(::mkfifo(file().c_str(), 0666), 0);
+  const int reader = ::open(file().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  // A full pipe holds the writer until the reader has gone.
+  const int filler = ::open(file().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  const std::string block(4096, 'f');
+  while (::write(filler, block.data(), block.size()) > 0) {
+  }
+  ::close(filler);
+  struct sigaction before {};
+  ::sigaction(SIGPIPE, nullptr, &before);
+  std::atomic<bool> finished{false};
+  std::thread leaver([&] {
+    while (!finished && openCount(file()) < 2)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ::close(reader);
+  });
+  const std::optional<FileWriteError> failure = tryWrite(directory());
+  finished = true;
+  leaver.join();
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(messageForError(failure->error), "Device unavailable");
+  EXPECT_EQ(failure->step, WriteStep::WriteInPlace);
+  struct sigaction after {};
+  ::sigaction(SIGPIPE, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+// ----- Writing as a user other than root -----
 
 ino_t inodeOf(const fs::path& path) {
   struct stat info {};
@@ -355,6 +345,63 @@ TEST_F(ConfigFileWriterTest, FileOfAnotherUserIsRefused) {
   EXPECT_EQ(snapshot(directory()), before);
 }
 
+constexpr uid_t kOtherUser = 4242;
+constexpr uid_t kFileOwner = 4343;
+
+// A directory inside the test's own, given to owner with mode, that other users can reach.
+fs::path directoryOf(const fs::path& base, uid_t owner, mode_t mode) {
+  const fs::path inner = base / "inner";
+  fs::create_directory(inner);
+  ::chmod(base.c_str(), 0711);
+  if (::chown(inner.c_str(), owner, owner) != 0 || ::chmod(inner.c_str(), mode) != 0) return {};
+  return inner;
+}
+
+// A file of someone else that the user may write, in a directory the user may write: a
+// new file could not be given the old one's owner and group, so the file is written in
+// place and stays its owner's.
+TEST_F(ConfigFileWriterTest, OwnerThatCannotBeKeptIsKeptByWritingInPlace) {
+  if (!runningAsRoot()) GTEST_SKIP() << "needs a file of another user";
+  const fs::path shared = directoryOf(directory(), 0, 0777);
+  writeFile(shared / "kv.cnf", std::string(100, 'x'));
+  ASSERT_EQ(::chown((shared / "kv.cnf").c_str(), kFileOwner, kFileOwner), 0);
+  ASSERT_EQ(::chmod((shared / "kv.cnf").c_str(), 0666), 0);
+  const struct stat old = test::statusOf(shared / "kv.cnf");
+  const Outcome outcome = test::writeAsUser(kOtherUser, shared);
+  if (outcome.kind == Outcome::Skipped) GTEST_SKIP() << "cannot become another user";
+  EXPECT_EQ(outcome.kind, Outcome::Written);
+  const struct stat now = test::statusOf(shared / "kv.cnf");
+  EXPECT_EQ(readFile(shared / "kv.cnf"), kDistributedFile);
+  EXPECT_EQ(now.st_ino, old.st_ino);
+  EXPECT_EQ(now.st_uid, kFileOwner);
+  EXPECT_EQ(now.st_gid, kFileOwner);
+  EXPECT_EQ(now.st_mode, old.st_mode);
+  EXPECT_EQ(namesIn(shared), std::set<std::string>{"kv.cnf"});
+}
+
+// A directory the user may write and search but not list takes the file, as a plain
+// open would, and an existing file in another mix of case is still found by its name.
+TEST_F(ConfigFileWriterTest, DirectoryThatCannotBeListedTakesTheFile) {
+  if (!runningAsRoot()) GTEST_SKIP() << "root reads every directory";
+  for (const std::string existing : {"", "KV.CNF", "kv.cnf"}) {
+    SCOPED_TRACE("existing '" + existing + "'");
+    test::TemporaryDirectory base;
+    const fs::path dropBox = directoryOf(base.path(), kOtherUser, 0700);
+    if (!existing.empty()) {
+      writeFile(dropBox / existing, kOldContents);
+      ASSERT_EQ(::chown((dropBox / existing).c_str(), kOtherUser, kOtherUser), 0);
+    }
+    ASSERT_EQ(::chmod(dropBox.c_str(), 0333), 0);
+    const Outcome outcome = test::writeAsUser(kOtherUser, dropBox);
+    if (outcome.kind == Outcome::Skipped) GTEST_SKIP() << "cannot become another user";
+    EXPECT_EQ(outcome.kind, Outcome::Written);
+    ASSERT_EQ(::chmod(dropBox.c_str(), 0700), 0);
+    const std::string name = existing.empty() ? "kv.cnf" : existing;
+    EXPECT_EQ(namesIn(dropBox), std::set<std::string>{name});
+    EXPECT_EQ(readFile(dropBox / name), kDistributedFile);
+  }
+}
+
 // ----- What the replaced file keeps -----
 
 TEST_F(ConfigFileWriterTest, LongerFileIsReplacedCompletely) {
@@ -406,6 +453,87 @@ TEST_F(ConfigFileWriterTest, ReplacedFileKeepsPermissionsAndOwner) {
   EXPECT_EQ(replaced.st_gid, old.st_gid);
   EXPECT_NE(replaced.st_ino, old.st_ino);  // replaced whole, not rewritten in place
   EXPECT_EQ(namesIn(directory()), std::set<std::string>{"kv.cnf"});
+}
+
+// The value of an extended attribute, or nothing when the file has none of that name.
+std::optional<std::string> attributeOf(const fs::path& path, const char* name) {
+  std::string value(4096, '\0');
+  const ssize_t size = ::lgetxattr(path.c_str(), name, value.data(), value.size());
+  if (size < 0) return std::nullopt;
+  value.resize(static_cast<std::size_t>(size));
+  return value;
+}
+
+bool setAttribute(const fs::path& path, const char* name, const std::string& value) {
+  return ::setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
+}
+
+// A POSIX ACL as the kernel keeps it in an extended attribute: version 2, then for each
+// entry its tag, permissions and id, little-endian.
+std::string aclValue(std::initializer_list<std::array<std::uint32_t, 3>> entries) {
+  std::string value;
+  const auto append = [&](std::uint32_t number, int bytes) {
+    for (int i = 0; i < bytes; ++i) value += static_cast<char>(number >> (8 * i) & 0xFF);
+  };
+  append(2, 4);
+  for (const auto& [tag, permissions, id] : entries) {
+    append(tag, 2);
+    append(permissions, 2);
+    append(id, 4);
+  }
+  return value;
+}
+
+constexpr std::uint32_t kNoId = 0xFFFFFFFF;
+// Owner rw, user 4242 r, group r, mask r, others nothing.
+const std::string kAcl = aclValue(
+    {{0x01, 6, kNoId}, {0x02, 4, 4242}, {0x04, 4, kNoId}, {0x10, 4, kNoId}, {0x20, 0, kNoId}});
+
+// Attributes a user puts on a file, ACLs included, survive the file being replaced.
+TEST_F(ConfigFileWriterTest, ReplacedFileKeepsExtendedAttributesAndAcl) {
+  writeFile(file(), kOldContents);
+  if (!setAttribute(file(), "user.origin", "set by hand") ||
+      !setAttribute(file(), "user.empty", "") ||
+      !setAttribute(file(), "system.posix_acl_access", kAcl))
+    GTEST_SKIP() << "the file system keeps no extended attributes or ACLs";
+  const struct stat old = test::statusOf(file());
+  const auto acl = attributeOf(file(), "system.posix_acl_access");
+  writeConfigFile(distributedValues(), directory());
+  const struct stat now = test::statusOf(file());
+  EXPECT_NE(now.st_ino, old.st_ino);  // replaced whole, not rewritten in place
+  EXPECT_EQ(readFile(file()), kDistributedFile);
+  EXPECT_EQ(attributeOf(file(), "user.origin"), "set by hand");
+  EXPECT_EQ(attributeOf(file(), "user.empty"), "");
+  EXPECT_EQ(attributeOf(file(), "system.posix_acl_access"), acl);
+  EXPECT_EQ(now.st_mode, old.st_mode);
+}
+
+// What the user did not have on the file, the new file does not get either: here the
+// ACL a new file takes from its directory's default.
+TEST_F(ConfigFileWriterTest, ReplacedFileGetsNoAclTheOldOneLacked) {
+  writeFile(file(), kOldContents);
+  ASSERT_EQ(::chmod(file().c_str(), 0640), 0);
+  const std::string defaultAcl = aclValue(
+      {{0x01, 7, kNoId}, {0x02, 7, 4242}, {0x04, 5, kNoId}, {0x10, 7, kNoId}, {0x20, 5, kNoId}});
+  if (!setAttribute(directory(), "system.posix_acl_default", defaultAcl))
+    GTEST_SKIP() << "the file system keeps no ACLs";
+  writeConfigFile(distributedValues(), directory());
+  EXPECT_EQ(readFile(file()), kDistributedFile);
+  EXPECT_EQ(attributeOf(file(), "system.posix_acl_access"), std::nullopt);
+  EXPECT_EQ(permissionsOf(file()), 0640u);
+}
+
+// A file with other names keeps its inode, so that every name sees the new contents,
+// and is never empty on the way: the new bytes go over the old, then the rest is cut.
+TEST_F(ConfigFileWriterTest, HardLinkedFileIsWrittenInPlaceForEveryName) {
+  writeFile(file(), std::string(300, 'x'));
+  fs::create_hard_link(file(), directory() / "elsewhere.cnf");
+  const struct stat old = test::statusOf(file());
+  writeConfigFile(distributedValues(), directory());
+  EXPECT_EQ(test::statusOf(file()).st_ino, old.st_ino);
+  EXPECT_EQ(readFile(file()), kDistributedFile);
+  EXPECT_EQ(readFile(directory() / "elsewhere.cnf"), kDistributedFile);
+  EXPECT_EQ(namesIn(directory()), (std::set<std::string>{"elsewhere.cnf", "kv.cnf"}));
 }
 
 struct NameCase {
@@ -505,9 +633,8 @@ TEST(FileWriteMessages, SystemErrorsBecomeTheUsersMessages) {
 // Nine characters, upper-case hex around a colon, one per step, none the console's.
 TEST(FileWriteMessages, EachStepHasItsOwnLocation) {
   std::set<std::string_view> seen = {"0C7A:0113"};
-  for (const WriteStep step :
-       {WriteStep::Open, WriteStep::Write, WriteStep::Sync, WriteStep::Close, WriteStep::Rename}) {
-    const std::string_view location = locationOf(step);
+  for (int index = 0; index <= static_cast<int>(WriteStep::CloseInPlace); ++index) {
+    const std::string_view location = locationOf(static_cast<WriteStep>(index));
     ASSERT_EQ(location.size(), 9u);
     for (std::size_t i = 0; i < location.size(); ++i)
       EXPECT_TRUE(i == 4 ? location[i] == ':'

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "flow/ConfigFileWriter.h"
 #include "flow/Driver.h"
@@ -82,14 +83,55 @@ TEST(FailureReport, ConsoleRunWaitsForOneKeyAfterAPause) {
   EXPECT_EQ(trimmedRow(after, 25), "");
 }
 
-// Keys typed before the question are not taken as its answer.
+// A terminal that notes every key its waits hand out.
+class KeyWatcher : public test::ScriptedTerminal {
+ public:
+  using ScriptedTerminal::ScriptedTerminal;
+  Key waitKey() override {
+    Key key = ScriptedTerminal::waitKey();
+    taken.push_back(key);
+    return key;
+  }
+  std::vector<Key> taken;
+};
+
+// Keys typed before the question are not taken as its answer; the run still ends as
+// reported when no other key comes.
 TEST(FailureReport, KeysTypedBeforeTheQuestionAreDiscarded) {
-  test::ScriptedTerminal terminal({"x"}, true);
+  KeyWatcher terminal({"x"}, true);
   terminal.discardClears = true;
   Session session(terminal, ".");
   session.console = reviewLikeScreen();
-  EXPECT_EQ(report(session), ExitReason::InputExhausted);
+  EXPECT_EQ(report(session), ExitReason::Reported);
   EXPECT_EQ(terminal.discards, 1);
+  EXPECT_TRUE(terminal.taken.empty());
+}
+
+// A user at the report's key wait, where an interrupt arrives instead of a key.
+class InterruptedAtTheReport : public test::ReviewUser {
+ public:
+  using ReviewUser::ReviewUser;
+  Key waitKey() override {
+    const Console& screen = frames.back();
+    if (rowText(screen, screen.cursorRow()).starts_with(kWaitLine))
+      throw ProgramExit{ExitReason::Interrupted};
+    return ReviewUser::waitKey();
+  }
+};
+
+// An interrupt there ends the run as reported: the report is the only record of the
+// failure, so the screen is not cleared.
+TEST(FailureReport, InterruptAtTheKeyWaitLeavesTheReport) {
+  test::TemporaryDirectory directory;
+  test::writeFile(directory.path() / "kv.cnf", "old");
+  std::filesystem::permissions(directory.path() / "kv.cnf", std::filesystem::perms::owner_read);
+  InterruptedAtTheReport user({"\r"}, true);
+  Session session(user, directory.path());
+  EXPECT_EQ(runProgram(session), ExitReason::Reported);
+  EXPECT_EQ(trimmedRow(session.console, 22),
+            "Path/File access error in module KV-SETUP at address 1A2F:0041");
+  EXPECT_EQ(rowText(session.console, 24).substr(0, 31), kWaitLine);
+  EXPECT_EQ(rowText(session.console, 1), rowText(user.reviewFrames[0], 2));
 }
 
 // The whole program on a console: RETURN at the review, a read-only KV.CNF.

@@ -134,10 +134,37 @@ TEST_F(RealTerminalRun, ReadOnlyFileIsReportedUnderTheReviewAndAwaitsOneKey) {
     press(pane, answer);
     status = pane.waitForFile("status", std::chrono::seconds(1));
   }
-  EXPECT_EQ(status, "0\n");
+  EXPECT_EQ(status, "1\n");  // the file was not written
   expectShows(pane, scrolledByTheLastLineEnd, keys.size() + 1);
   EXPECT_EQ(test::readFile(pane.directory() / "kv.cnf"), old);
   EXPECT_EQ(test::namesIn(pane.directory()), kRecordAndFile) << "only kv.cnf and the record";
+}
+
+// Ctrl+C at the report's "Hit any key" gives the terminal's modes back but leaves the
+// report, the only record of the failure, on the screen; the status is the interrupt's.
+TEST_F(RealTerminalRun, InterruptAtTheReportLeavesItOnTheScreen) {
+  TmuxSession pane;
+  // Read-only under another case, so that "kv.cnf" itself never exists.
+  const std::filesystem::path file = pane.directory() / "KV.CNF";
+  test::writeFile(file, "\"old\"\r\n");
+  ::chmod(file.c_str(), 0444);
+  pane.start(test::recordedRun(test::shellQuote(KV_SETUP_BINARY)));
+  for (const std::string& key : kTypicalRun) press(pane, key);
+  const std::string report = "Path/File access error in module KV-SETUP at address 1A2F:0041";
+  const auto showsReport = [&](const VtScreen& screen) {
+    std::string text;
+    for (int row = 1; row <= screen.rows(); ++row) text += test::shownRow(screen, row) + "\n";
+    return text.find(report) != std::string::npos &&
+           text.find("Hit any key to return to system") != std::string::npos;
+  };
+  ASSERT_TRUE(showsReport(pane.waitForScreen(showsReport))) << pane.capture();
+  pane.pressKeys({"C-c"});
+  const auto record = test::waitForRecord(pane);
+  ASSERT_TRUE(record) << pane.capture();
+  EXPECT_EQ(record->status, "130\n");
+  test::expectTerminalGivenBack(pane, *record);
+  EXPECT_TRUE(showsReport(pane.screen())) << pane.capture();
+  EXPECT_EQ(test::readFile(file), "\"old\"\r\n");
 }
 
 }  // namespace

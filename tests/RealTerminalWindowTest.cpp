@@ -124,7 +124,7 @@ TEST_F(RealTerminalWindow, TwentyFourRowsShowTheFailureReportOnRow25) {
     if (pane.waitForFile("status", std::chrono::seconds(1))) record = test::waitForRecord(pane);
   }
   ASSERT_TRUE(record) << pane.capture();
-  EXPECT_EQ(record->status, "0\n");
+  EXPECT_EQ(record->status, "1\n");  // the file was not written
   EXPECT_EQ(test::readFile(pane.directory() / "kv.cnf"), "\"old\"\r\n");
   for (const char* mode : {"icanon", "echo", "isig", "icrnl", "opost"})
     EXPECT_TRUE(test::hasMode(record->stty, mode)) << mode;

@@ -7,7 +7,7 @@ namespace kv {
 enum class ExitReason {
   Restored,        // restoreAndExit: screen cleared in 7 on 0
   InputExhausted,  // redirected keyboard input ran out
-  Reported,        // the failure report was shown
+  Reported,        // the failure report was shown, and stays on the screen
   Interrupted,     // a signal asked the run to end: screen cleared as by restoreAndExit
 };
 

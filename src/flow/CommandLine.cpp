@@ -32,7 +32,15 @@ constexpr std::string_view kHelp =
     "\n"
     "Options:\n"
     "  --help      show this help and exit\n"
-    "  --version   show the version and exit\n";
+    "  --version   show the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0           KV.CNF written; or ended by ESCAPE, writing nothing; or the\n"
+    "              scripted input ran out\n"
+    "  1           KV.CNF could not be written (after the one-line report), or the\n"
+    "              terminal cannot be used\n"
+    "  2           a bad command line\n"
+    "  128+n       ended by signal n, e.g. 130 after Ctrl+C\n";
 
 CommandLine usageError(std::string_view problem) {
   std::string message = "kv-setup: ";

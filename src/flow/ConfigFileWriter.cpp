@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <array>
 #include <csignal>
 #include <string_view>
 
 #include "flow/ConfigFileTarget.h"
+#include "flow/FileAttributes.h"
+#include "flow/NewConfigFile.h"
 
 namespace kv {
 
@@ -18,75 +20,34 @@ namespace {
   throw FileWriteError{step, error};
 }
 
-// The file being replaced, open for writing: opening it is the proof that this
-// program may change it, and it is the file written when no temporary file can be made.
+// The file being replaced or written, open for writing: opening it is the proof that
+// this program may change it.
 struct ExistingFile {
   Descriptor file;
   struct stat info {};
 };
 
-// Ignores SIGXFSZ while it lives, so that a file-size limit fails the write with
-// EFBIG instead of killing the process. Restores the earlier disposition.
-class FileSizeSignalIgnored {
+// Ignores the signals a write can raise while it lives, so that a file-size limit or a
+// FIFO whose reader went away fails the write (EFBIG, EPIPE) and gets the report instead
+// of ending the process. Restores the earlier dispositions.
+class WriteSignalsIgnored {
  public:
-  FileSizeSignalIgnored() {
+  WriteSignalsIgnored() {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGXFSZ, &ignore, &saved_);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &ignore, &saved_[i]);
   }
-  ~FileSizeSignalIgnored() { ::sigaction(SIGXFSZ, &saved_, nullptr); }
-  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+  ~WriteSignalsIgnored() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &saved_[i], nullptr);
+  }
+  WriteSignalsIgnored(const WriteSignalsIgnored&) = delete;
+  WriteSignalsIgnored& operator=(const WriteSignalsIgnored&) = delete;
 
  private:
-  struct sigaction saved_ {};
+  static constexpr std::array<int, 2> kSignals = {SIGXFSZ, SIGPIPE};
+  std::array<struct sigaction, kSignals.size()> saved_{};
 };
-
-// A uniquely named file beside the target, removed again unless it was renamed.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(int directory) : directory_(directory) {}
-  ~TemporaryFile() { remove(); }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  // Returns 0, or the errno that kept the file from being made.
-  int create(mode_t mode);
-  int get() const { return file_.get(); }
-  const char* name() const { return name_.c_str(); }
-  int releaseDescriptor() { return file_.release(); }
-  void markRenamed() { name_.clear(); }
-  void remove() {
-    file_.reset();
-    if (!name_.empty()) ::unlinkat(directory_, name_.c_str(), 0);
-    name_.clear();
-  }
-
- private:
-  int directory_;
-  std::string name_;
-  Descriptor file_;
-};
-
-int TemporaryFile::create(mode_t mode) {
-  constexpr int kAttempts = 64;
-  const std::string prefix = ".kv-setup-" + std::to_string(::getpid()) + "-";
-  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    std::string candidate = prefix + std::to_string((stamp + attempt) % 1000000);
-    const int fd = retryInterrupted([&] {
-      return ::openat(directory_, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    });
-    if (fd >= 0) {
-      file_.reset(fd);
-      name_ = std::move(candidate);
-      return 0;
-    }
-    if (errno != EEXIST) return errno;
-  }
-  return EEXIST;
-}
 
 // Refusals of the directory that a writable existing file gets round by being
 // written in place: no permission to add or replace a name there.
@@ -94,26 +55,32 @@ bool isDirectoryRefusal(int error) {
   return error == EACCES || error == EPERM;
 }
 
-// The existing file, or none (file not open) when there is no such file yet.
+// Opens the file target examined, never through a link (one may have been swapped in
+// since) and only while it is still the same file; none when it has gone meanwhile.
 ExistingFile openExisting(const ConfigFileTarget& target) {
   ExistingFile existing;
+  if (!target.examined) return existing;
   // Non-blocking so that a FIFO without a reader cannot hang the program.
   const int fd = retryInterrupted([&] {
     return ::openat(target.directory.get(), target.name.c_str(),
-                    O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+                    O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   });
-  if (fd < 0) {
-    if (errno == ENOENT) return existing;
-    fail(WriteStep::Open, errno);
-  }
+  if (fd < 0 && errno == ENOENT) return existing;
+  // ELOOP: a link now stands where a file stood; the name is being swapped under us.
+  if (fd < 0) fail(WriteStep::Open, errno == ELOOP ? EACCES : errno);
   existing.file.reset(fd);
-  if (::fstat(fd, &existing.info) != 0) fail(WriteStep::Open, errno);
+  if (retryInterrupted([&] { return ::fstat(fd, &existing.info); }) != 0)
+    fail(WriteStep::Open, errno);
+  if (existing.info.st_dev != target.examined->st_dev ||
+      existing.info.st_ino != target.examined->st_ino)
+    fail(WriteStep::Open, EACCES);
   // Without any write permission bit the user meant the file to stay, root or not.
   if ((existing.info.st_mode & 0222) == 0) fail(WriteStep::Open, EACCES);
   return existing;
 }
 
-// Another program that holds a lock on the file is still using it.
+// Another program that holds a lock on the file is still using it. A file system
+// without such locks has no one holding one.
 void requireUnlocked(const ExistingFile& existing) {
   struct flock lock {};
   lock.l_type = F_WRLCK;
@@ -122,72 +89,81 @@ void requireUnlocked(const ExistingFile& existing) {
   if (errno == EAGAIN || errno == EACCES) fail(WriteStep::Open, EAGAIN);
 }
 
-void writeAll(int fd, std::string_view bytes) {
-  const FileSizeSignalIgnored fileSizeLimit;
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+// Writes every byte: at its offset for a regular file, in order for a FIFO or device.
+void writeContents(int fd, std::string_view contents, bool positioned, WriteStep step) {
+  std::size_t done = 0;
+  while (done < contents.size()) {
+    const char* from = contents.data() + done;
+    const std::size_t left = contents.size() - done;
+    const ssize_t written =
+        positioned ? ::pwrite(fd, from, left, static_cast<off_t>(done)) : ::write(fd, from, left);
     if (written < 0 && errno == EINTR) continue;
-    if (written < 0) fail(WriteStep::Write, errno);
-    if (written == 0) fail(WriteStep::Write, ENOSPC);
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+    if (written < 0) fail(step, errno);
+    if (written == 0) fail(step, ENOSPC);
+    done += static_cast<std::size_t>(written);
   }
 }
 
 // EINVAL: a device or FIFO that has nothing to flush.
-void syncToDisk(int fd) {
-  if (retryInterrupted([&] { return ::fsync(fd); }) != 0 && errno != EINVAL)
-    fail(WriteStep::Sync, errno);
+void syncToDisk(int fd, WriteStep step) {
+  if (retryInterrupted([&] { return ::fsync(fd); }) != 0 && errno != EINVAL) fail(step, errno);
 }
 
-// On Linux the descriptor is gone even when close() reports EINTR.
-void closeChecked(int fd) {
-  if (::close(fd) != 0 && errno != EINTR) fail(WriteStep::Close, errno);
-}
-
-// The permission bits always. Owner and group as far as the system lets us: root keeps
-// both, another user keeps the group when a member of it and the file becomes theirs.
-void keepAttributes(int fd, const struct stat& old) {
-  const uid_t owner = ::geteuid() == 0 ? old.st_uid : static_cast<uid_t>(-1);
-  [[maybe_unused]] const int ownerKept = ::fchown(fd, owner, old.st_gid);
-  // After fchown, which clears the set-id bits.
-  if (::fchmod(fd, old.st_mode & 07777) != 0) fail(WriteStep::Write, errno);
-}
-
-// The plain open-truncate-write: only here can a failure leave a partial file.
+// The new bytes over the old, then the rest cut off, so the file is never empty; only
+// here can a failure leave a file that is neither the old one nor the new one.
 void writeInPlace(ExistingFile& existing, std::string_view contents) {
   const int fd = existing.file.get();
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  if (S_ISREG(existing.info.st_mode) && retryInterrupted([&] { return ::ftruncate(fd, 0); }) != 0)
+  const int flags = retryInterrupted([&] { return ::fcntl(fd, F_GETFL); });
+  if (flags < 0 || retryInterrupted([&] { return ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK); }) < 0)
     fail(WriteStep::Open, errno);
-  writeAll(fd, contents);
-  syncToDisk(fd);
-  closeChecked(existing.file.release());
+  const bool regular = S_ISREG(existing.info.st_mode);
+  writeContents(fd, contents, regular, WriteStep::WriteInPlace);
+  if (regular &&
+      retryInterrupted([&] { return ::ftruncate(fd, static_cast<off_t>(contents.size())); }) != 0)
+    fail(WriteStep::TruncateInPlace, errno);
+  syncToDisk(fd, WriteStep::SyncInPlace);
+  if (const int error = closeChecked(existing.file.release())) fail(WriteStep::CloseInPlace, error);
 }
 
-void replaceByRename(const ConfigFileTarget& target, ExistingFile& existing,
-                     std::string_view contents) {
-  const int directory = target.directory.get();
-  TemporaryFile temporary(directory);
-  // A file that replaces another starts private and then takes the old file's bits.
-  const int refused = temporary.create(existing.file.isOpen() ? 0600 : 0666);
-  if (refused != 0 && existing.file.isOpen() && isDirectoryRefusal(refused))
-    return writeInPlace(existing, contents);
+// Writes the new file beside the old one and puts it in the old one's place. False when
+// the directory or the system refuses what a replacement needs, but the existing file
+// may still be written in place.
+bool replaceFile(const ConfigFileTarget& target, const ExistingFile& existing,
+                 std::string_view contents) {
+  const bool replacing = existing.file.isOpen();
+  NewConfigFile file(target.directory.get());
+  // A file that replaces another starts private and then takes the old file's attributes.
+  const int refused = file.create(replacing ? 0600 : 0666);
+  if (refused != 0 && replacing && isDirectoryRefusal(refused)) return false;
   if (refused != 0) fail(WriteStep::Open, refused);
-  if (existing.file.isOpen()) keepAttributes(temporary.get(), existing.info);
-  writeAll(temporary.get(), contents);
-  syncToDisk(temporary.get());
-  closeChecked(temporary.releaseDescriptor());
-  if (::renameat(directory, temporary.name(), directory, target.name.c_str()) != 0) {
-    const int error = errno;
-    // A sticky directory lets only the owner replace the name, but a writable file
-    // can still be written.
-    if (!existing.file.isOpen() || !isDirectoryRefusal(error)) fail(WriteStep::Rename, error);
-    temporary.remove();
-    return writeInPlace(existing, contents);
-  }
-  temporary.markRenamed();
-  syncToDisk(directory);
+  if (replacing && !carryAttributes(existing.file.get(), existing.info, file.get())) return false;
+  writeContents(file.get(), contents, true, WriteStep::Write);
+  syncToDisk(file.get(), WriteStep::Sync);
+  file.close();
+  const int notPlaced = file.placeAs(target.name, replacing);
+  // A sticky directory lets only the owner replace the name, but a writable file can
+  // still be written.
+  if (notPlaced != 0 && replacing && isDirectoryRefusal(notPlaced)) return false;
+  if (notPlaced != 0) fail(WriteStep::Rename, notPlaced);
+  return true;
+}
+
+// Flushes the directory so that the new name survives a crash. The new file is in place
+// whatever happens here, so a failure is told, not reported as a failed write.
+std::optional<UnconfirmedWrite> confirmOnDisk(int directory) {
+  const int fd = retryInterrupted(
+      [&] { return ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (fd < 0) return UnconfirmedWrite{errno};
+  const Descriptor listing(fd);
+  if (retryInterrupted([&] { return ::fsync(fd); }) != 0 && errno != EINVAL)
+    return UnconfirmedWrite{errno};
+  return std::nullopt;
+}
+
+// A device or FIFO is written to, never replaced by a plain file; a file with other
+// names keeps its inode, so that every name sees the new contents.
+bool mustWriteInPlace(const ExistingFile& existing) {
+  return existing.file.isOpen() && (!S_ISREG(existing.info.st_mode) || existing.info.st_nlink > 1);
 }
 
 }  // namespace
@@ -202,15 +178,18 @@ std::string formatConfigFile(const ConfigValues& values) {
   return contents;
 }
 
-void writeConfigFile(const ConfigValues& values, const std::filesystem::path& directory) {
+std::optional<UnconfirmedWrite> writeConfigFile(const ConfigValues& values,
+                                                const std::filesystem::path& directory) {
   const std::string contents = formatConfigFile(values);
+  const WriteSignalsIgnored signals;
   const ConfigFileTarget target = locateConfigFile(directory);
   ExistingFile existing = openExisting(target);
   if (existing.file.isOpen()) requireUnlocked(existing);
-  // A device or FIFO is written to, never replaced by a plain file.
-  if (existing.file.isOpen() && !S_ISREG(existing.info.st_mode))
-    return writeInPlace(existing, contents);
-  replaceByRename(target, existing, contents);
+  if (mustWriteInPlace(existing) || !replaceFile(target, existing, contents)) {
+    writeInPlace(existing, contents);
+    return std::nullopt;
+  }
+  return confirmOnDisk(target.directory.get());
 }
 
 }  // namespace kv

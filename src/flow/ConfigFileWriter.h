@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "flow/ConfigValues.h"
@@ -11,8 +12,11 @@ namespace kv {
 // The eleven lines, each: quote, value, quote, CR LF.
 std::string formatConfigFile(const ConfigValues& values);
 
-// Replaces KV.CNF in directory with the values, never leaving a half-written file.
-// Throws FileWriteError; an existing file is then as it was.
-void writeConfigFile(const ConfigValues& values, const std::filesystem::path& directory);
+// Replaces KV.CNF in directory with the values, never leaving a half-written file where
+// it can be replaced whole, and keeping what the user had on it. Throws FileWriteError;
+// the step tells whether an existing file is as it was (keepsOldFile). Returns the
+// reason when the file is in place but its directory could not be flushed to disk.
+std::optional<UnconfirmedWrite> writeConfigFile(const ConfigValues& values,
+                                                const std::filesystem::path& directory);
 
 }  // namespace kv

@@ -41,4 +41,10 @@ auto retryInterrupted(Call call) {
   }
 }
 
+// Closes fd and returns 0, or the errno of what the close reported, such as a write
+// that failed late. On Linux the descriptor is gone even after EINTR, which is no failure.
+inline int closeChecked(int fd) {
+  return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+}
+
 }  // namespace kv

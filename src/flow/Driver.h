@@ -5,8 +5,9 @@
 
 namespace kv {
 
-// Runs the whole program on session and returns how it ended. The exit status is 0
-// for every reason but Interrupted, after which the signal ends the process.
+// Runs the whole program on session and returns how it ended. The exit status is 1
+// after the failure report and 0 for the other reasons; when a signal asked the run to
+// end, the signal ends the process instead.
 ExitReason runProgram(Session& session);
 
 }  // namespace kv

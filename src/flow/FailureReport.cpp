@@ -10,6 +10,16 @@ namespace kv {
 namespace {
 // Long enough that a key held down when the failure happened is not taken as the answer.
 constexpr std::chrono::milliseconds kPauseBeforeWait{500};
+
+// Whatever ends the wait (a key, an interrupt, the end of the input) ends the run as a
+// reported failure, so that the report stays on the screen and the status says so.
+void awaitKeyKeepingReport(Session& session) {
+  try {
+    waitAnyKey(session.console, session.terminal);
+  } catch (const ProgramExit&) {
+  }
+}
+
 }  // namespace
 
 void reportErrorAndExit(Session& session, std::string_view message, std::string_view location) {
@@ -24,7 +34,7 @@ void reportErrorAndExit(Session& session, std::string_view message, std::string_
     console.printPlain("\r\nHit any key to return to system");
     session.terminal.present(console);
     session.terminal.pause(kPauseBeforeWait);
-    waitAnyKey(console, session.terminal);
+    awaitKeyKeepingReport(session);
     console.printPlain("\r\n");
   }
   throw ProgramExit{ExitReason::Reported};

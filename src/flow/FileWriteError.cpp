@@ -41,17 +41,23 @@ constexpr ErrorMessage kMessages[] = {
     {ENXIO, "Device unavailable"},
     {ENODEV, "Device unavailable"},
     {ENOTCONN, "Device unavailable"},
+    {EPIPE, "Device unavailable"},  // a FIFO whose reader went away
 };
 
 constexpr std::string_view kOtherFailure = "Device I/O error";
 
-// Indexed by WriteStep.
+// Indexed by WriteStep. The old file is kept below 1A2F:0160, and may be changed from there.
 constexpr std::string_view kLocations[] = {
     "1A2F:0041",  // Open
+    "1A2F:0087",  // Attributes
     "1A2F:00B6",  // Write
     "1A2F:00E3",  // Sync
     "1A2F:0104",  // Close
     "1A2F:0139",  // Rename
+    "1A2F:0172",  // WriteInPlace
+    "1A2F:0194",  // TruncateInPlace
+    "1A2F:01B5",  // SyncInPlace
+    "1A2F:01D8",  // CloseInPlace
 };
 
 }  // namespace
@@ -64,6 +70,10 @@ std::string_view messageForError(int error) {
 
 std::string_view locationOf(WriteStep step) {
   return kLocations[static_cast<int>(step)];
+}
+
+bool keepsOldFile(WriteStep step) {
+  return step < WriteStep::WriteInPlace;
 }
 
 }  // namespace kv

@@ -53,7 +53,7 @@ void showReview(Session& session) {
     drawValues(session);
     const Key key = readChoiceKey(session.console, session.terminal, accepted, true);
     if (key == kReturn) {
-      writeConfigFile(session.values, session.directory);
+      session.unconfirmedWrite = writeConfigFile(session.values, session.directory);
       restoreAndExit(session.console);
     }
     if (key == kEscape) restoreAndExit(session.console);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 #include "console/Console.h"
 #include "console/Terminal.h"
 #include "flow/ConfigValues.h"
+#include "flow/FileWriteError.h"
 
 namespace kv {
 
@@ -18,6 +20,8 @@ struct Session {
   Terminal& terminal;
   ConfigValues values;
   std::filesystem::path directory;
+  // Set when KV.CNF was written but could not be confirmed on disk, for main to tell.
+  std::optional<UnconfirmedWrite> unconfirmedWrite;
 };
 
 }  // namespace kv

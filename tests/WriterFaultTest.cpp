@@ -1,0 +1,402 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "support/ConfigFileWrites.h"
+#include "support/TemporaryDirectory.h"
+#include "support/TmuxSession.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readFile;
+
+// Faults injected into the built program with strace, each into one system call of the
+// writer, while it writes KV.CNF after the README's scripted run. What each must leave:
+// whether the old file is kept, what is on disk, the report and the status.
+
+// The README's keys: through every screen, port 2 and speed 2400, RETURN at the review.
+constexpr char kKeys[] = R"(\r\r2\r\r\r2\r\r\r\r\r\r\r\r\rn\rn\rn\rn\r)";
+const std::string kNew =
+    "\"2\"\r\n\"ATZ\"\r\n\"2400\"\r\n\"ATDT\"\r\n\"9999\"\r\n\"45\"\r\n\"10\"\r\n"
+    "\" \"\r\n\" \"\r\n\" \"\r\n\" \"\r\n";
+// Longer than the new file, so that a file written in place shows what is cut.
+const std::string kOld = std::string(120, 'o') + "\r\n";
+
+// What stands in the directory before the run.
+enum class Setup {
+  Replace,     // kv.cnf, replaced by a new file
+  Attributed,  // kv.cnf with an extended attribute
+  InPlace,     // kv.cnf with a second hard link: written in place
+  Create,      // no kv.cnf yet
+};
+
+// What KV.CNF is after the run.
+enum class Left {
+  Old,         // the old file, untouched
+  Replaced,    // the new contents in a new file with the old one's mode
+  InPlace,     // the new contents in the old file
+  NewOverOld,  // the new contents followed by the old file's rest
+  NoFile,      // nothing was made
+};
+
+struct Fault {
+  const char* syscall;
+  const char* inject;      // "error=EIO", "signal=KILL"
+  const char* match = "";  // the call is the first of its name whose line holds this
+  const char* after = "";  // and comes after a line holding this
+  const char* also = "";   // a second injection, whole
+  Setup setup = Setup::Replace;
+  int status = 1;
+  const char* report = "";  // the report's line, when there is one
+  Left left = Left::Old;
+  bool leftover = false;     // one hidden file is left beside KV.CNF
+  const char* warning = "";  // standard error holds it
+};
+
+void PrintTo(const Fault& fault, std::ostream* out) {
+  *out << fault.syscall << "(" << fault.match << ") after '" << fault.after << "' " << fault.inject;
+}
+
+constexpr char kAt[] = " in module KV-SETUP at address ";
+constexpr char kUnconfirmed[] = "kv-setup: KV.CNF was written but could not be confirmed on disk: ";
+
+const Fault kFaults[] = {
+    // Finding and opening: nothing is changed yet.
+    {.syscall = "newfstatat",
+     .inject = "error=EIO",
+     .match = "\"kv.cnf\"",
+     .report = "Device I/O error in module KV-SETUP at address 1A2F:0041"},
+    {.syscall = "newfstatat",
+     .inject = "error=EIO",
+     .match = "\"KV.CNF\"",
+     .setup = Setup::Create,
+     .report = "Device I/O error in module KV-SETUP at address 1A2F:0041",
+     .left = Left::NoFile},
+    {.syscall = "openat",
+     .inject = "error=EROFS",
+     .match = "O_NOFOLLOW",
+     .report = "Permission denied in module KV-SETUP at address 1A2F:0041"},
+    {.syscall = "openat",
+     .inject = "error=ENOSPC",
+     .match = "O_TMPFILE",
+     .report = "Disk full in module KV-SETUP at address 1A2F:0041"},
+    {.syscall = "openat",
+     .inject = "error=EOPNOTSUPP",
+     .match = "O_TMPFILE",
+     .status = 0,
+     .left = Left::Replaced},
+    // The new file beside the old one: the old one is kept.
+    {.syscall = "fchown",
+     .inject = "error=EIO",
+     .report = "Device I/O error in module KV-SETUP at address 1A2F:0087"},
+    {.syscall = "fchown", .inject = "error=EPERM", .status = 0, .left = Left::InPlace},
+    {.syscall = "flistxattr",
+     .inject = "error=EIO",
+     .setup = Setup::Attributed,
+     .report = "Device I/O error in module KV-SETUP at address 1A2F:0087"},
+    {.syscall = "fsetxattr",
+     .inject = "error=EIO",
+     .setup = Setup::Attributed,
+     .report = "Device I/O error in module KV-SETUP at address 1A2F:0087"},
+    {.syscall = "fsetxattr",
+     .inject = "error=EOPNOTSUPP",
+     .setup = Setup::Attributed,
+     .status = 0,
+     .left = Left::InPlace},
+    {.syscall = "fchmod",
+     .inject = "error=EIO",
+     .report = "Device I/O error in module KV-SETUP at address 1A2F:0087"},
+    {.syscall = "pwrite64",
+     .inject = "error=ENOSPC",
+     .report = "Disk full in module KV-SETUP at address 1A2F:00B6"},
+    {.syscall = "fsync",
+     .inject = "error=EIO",
+     .report = "Device I/O error in module KV-SETUP at address 1A2F:00E3"},
+    {.syscall = "close",
+     .inject = "error=EIO",
+     .after = "fsync(",
+     .report = "Device I/O error in module KV-SETUP at address 1A2F:0104"},
+    {.syscall = "linkat",
+     .inject = "error=ENOSPC",
+     .report = "Disk full in module KV-SETUP at address 1A2F:0139"},
+    {.syscall = "renameat",
+     .inject = "error=EIO",
+     .report = "Device I/O error in module KV-SETUP at address 1A2F:0139"},
+    {.syscall = "renameat", .inject = "error=EPERM", .status = 0, .left = Left::InPlace},
+    {.syscall = "linkat",
+     .inject = "error=EEXIST",
+     .setup = Setup::Create,
+     .report = "Path/File access error in module KV-SETUP at address 1A2F:0139",
+     .left = Left::NoFile},
+    // The new file is in place: not a failure, but said on standard error.
+    {.syscall = "fsync",
+     .inject = "error=EIO",
+     .after = "renameat(",
+     .status = 0,
+     .left = Left::Replaced,
+     .warning = "Input/output error"},
+    {.syscall = "openat",
+     .inject = "error=EACCES",
+     .match = "O_DIRECTORY",
+     .after = "renameat(",
+     .status = 0,
+     .left = Left::Replaced,
+     .warning = "Permission denied"},
+    // Written in place: the file may be changed.
+    {.syscall = "pwrite64",
+     .inject = "error=ENOSPC",
+     .setup = Setup::InPlace,
+     .report = "Disk full in module KV-SETUP at address 1A2F:0172"},
+    {.syscall = "ftruncate",
+     .inject = "error=EIO",
+     .setup = Setup::InPlace,
+     .report = "Device I/O error in module KV-SETUP at address 1A2F:0194",
+     .left = Left::NewOverOld},
+    {.syscall = "fsync",
+     .inject = "error=EIO",
+     .setup = Setup::InPlace,
+     .report = "Device I/O error in module KV-SETUP at address 1A2F:01B5",
+     .left = Left::InPlace},
+    {.syscall = "close",
+     .inject = "error=EIO",
+     .after = "fsync(",
+     .setup = Setup::InPlace,
+     .report = "Device I/O error in module KV-SETUP at address 1A2F:01D8",
+     .left = Left::InPlace},
+    // An interrupted call is made again.
+    {.syscall = "newfstatat",
+     .inject = "error=EINTR",
+     .match = "\"kv.cnf\"",
+     .status = 0,
+     .left = Left::Replaced},
+    {.syscall = "openat",
+     .inject = "error=EINTR",
+     .match = "O_NOFOLLOW",
+     .status = 0,
+     .left = Left::Replaced},
+    {.syscall = "openat",
+     .inject = "error=EINTR",
+     .match = "O_TMPFILE",
+     .status = 0,
+     .left = Left::Replaced},
+    {.syscall = "fcntl",
+     .inject = "error=EINTR",
+     .match = "F_DUPFD",
+     .status = 0,
+     .left = Left::Replaced},
+    {.syscall = "fchown", .inject = "error=EINTR", .status = 0, .left = Left::Replaced},
+    {.syscall = "flistxattr", .inject = "error=EINTR", .status = 0, .left = Left::Replaced},
+    {.syscall = "fsetxattr",
+     .inject = "error=EINTR",
+     .setup = Setup::Attributed,
+     .status = 0,
+     .left = Left::Replaced},
+    {.syscall = "fchmod", .inject = "error=EINTR", .status = 0, .left = Left::Replaced},
+    {.syscall = "newfstatat",
+     .inject = "error=EINTR",
+     .after = "fchmod(",
+     .status = 0,
+     .left = Left::Replaced},
+    {.syscall = "pwrite64", .inject = "error=EINTR", .status = 0, .left = Left::Replaced},
+    {.syscall = "fsync", .inject = "error=EINTR", .status = 0, .left = Left::Replaced},
+    {.syscall = "linkat", .inject = "error=EINTR", .status = 0, .left = Left::Replaced},
+    {.syscall = "renameat", .inject = "error=EINTR", .status = 0, .left = Left::Replaced},
+    {.syscall = "fsync",
+     .inject = "error=EINTR",
+     .after = "renameat(",
+     .status = 0,
+     .left = Left::Replaced},
+    {.syscall = "ftruncate",
+     .inject = "error=EINTR",
+     .setup = Setup::InPlace,
+     .status = 0,
+     .left = Left::InPlace},
+    {.syscall = "linkat",
+     .inject = "error=EINTR",
+     .setup = Setup::Create,
+     .status = 0,
+     .left = Left::Replaced},
+    // Killed at each step: the old file or the new one, and no temporary file, but for
+    // the instant between linking the new file in and renaming it over the old one.
+    {.syscall = "openat", .inject = "signal=KILL", .match = "O_TMPFILE", .status = 137},
+    {.syscall = "fchown", .inject = "signal=KILL", .status = 137},
+    {.syscall = "pwrite64", .inject = "signal=KILL", .status = 137},
+    {.syscall = "fsync", .inject = "signal=KILL", .status = 137},
+    {.syscall = "close", .inject = "signal=KILL", .after = "fsync(", .status = 137},
+    {.syscall = "linkat", .inject = "signal=KILL", .status = 137},
+    {.syscall = "renameat", .inject = "signal=KILL", .status = 137, .leftover = true},
+    {.syscall = "fsync",
+     .inject = "signal=KILL",
+     .after = "renameat(",
+     .status = 137,
+     .left = Left::Replaced},
+    {.syscall = "linkat",
+     .inject = "signal=KILL",
+     .setup = Setup::Create,
+     .status = 137,
+     .left = Left::NoFile},
+    // Where no unnamed file can be made, the named one is left by a kill.
+    {.syscall = "openat",
+     .inject = "error=EOPNOTSUPP",
+     .match = "O_TMPFILE",
+     .also = "inject=pwrite64:signal=KILL",
+     .status = 137,
+     .leftover = true},
+};
+
+std::string shell(const std::string& command) {
+  return test::shellQuote(command);
+}
+
+// Runs the program under strace in directory with the keys piped in; the shell's status.
+int runTraced(const fs::path& directory, const std::string& straceOptions) {
+  const std::string command = "cd " + shell(directory.string()) + " && printf '" + kKeys +
+                              "' | env ASAN_OPTIONS=detect_leaks=0 strace -f -qq " + straceOptions +
+                              " " + shell(KV_SETUP_BINARY) + " >screen 2>err";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool straceWorks() {
+  return std::system("strace -f -qq -o /dev/null true >/dev/null 2>&1") == 0;
+}
+
+// The files the run itself leaves in its directory.
+const std::set<std::string> kRunFiles = {"screen", "err", "trace"};
+
+void prepare(Setup setup, const fs::path& directory) {
+  if (setup == Setup::Create) return;
+  const fs::path file = directory / "kv.cnf";
+  test::writeFile(file, kOld);
+  ::chmod(file.c_str(), 0640);
+  if (setup == Setup::Attributed) ::setxattr(file.c_str(), "user.note", "kept", 4, 0);
+  if (setup == Setup::InPlace) fs::create_hard_link(file, directory / "other.cnf");
+}
+
+// The call's number among the calls of its name, as strace's when= counts them, in a
+// run of the same setup without faults.
+int occurrence(const std::string& trace, const Fault& fault) {
+  std::istringstream lines(trace);
+  std::string line;
+  bool afterSeen = *fault.after == '\0';
+  int count = 0;
+  while (std::getline(lines, line)) {
+    // "<pid>  <name>(<arguments>) = <result>"
+    const std::size_t open = line.find('(');
+    const std::size_t space = open == std::string::npos ? open : line.rfind(' ', open);
+    if (space == std::string::npos) continue;
+    const bool named = line.compare(space + 1, open - space - 1, fault.syscall) == 0;
+    if (named) ++count;
+    if (named && afterSeen && line.find(fault.match) != std::string::npos) return count;
+    if (line.find(fault.after) != std::string::npos) afterSeen = true;
+  }
+  return 0;
+}
+
+// The trace of a faultless run of setup.
+std::string traceOf(Setup setup) {
+  test::TemporaryDirectory directory;
+  prepare(setup, directory.path());
+  runTraced(directory.path(), "-o trace");
+  return readFile(directory.path() / "trace");
+}
+
+class WriterFault : public testing::TestWithParam<Fault> {
+ protected:
+  void SetUp() override {
+    if (!straceWorks()) GTEST_SKIP() << "strace is missing or may not trace";
+  }
+};
+
+void expectLeft(Left left, const fs::path& file, const struct stat& old) {
+  struct stat now {};
+  const bool exists = ::stat(file.c_str(), &now) == 0;
+  switch (left) {
+    case Left::Old:
+      EXPECT_EQ(readFile(file), kOld);
+      EXPECT_EQ(now.st_ino, old.st_ino);
+      break;
+    case Left::Replaced:
+      EXPECT_EQ(readFile(file), kNew);
+      EXPECT_NE(now.st_ino, old.st_ino);
+      if (old.st_ino != 0) {
+        EXPECT_EQ(now.st_mode, old.st_mode);
+      }
+      break;
+    case Left::InPlace:
+      EXPECT_EQ(readFile(file), kNew);
+      EXPECT_EQ(now.st_ino, old.st_ino);
+      break;
+    case Left::NewOverOld:
+      EXPECT_EQ(readFile(file), kNew + kOld.substr(kNew.size()));
+      break;
+    case Left::NoFile:
+      EXPECT_FALSE(exists);
+      break;
+  }
+}
+
+TEST_P(WriterFault, LeavesWhatItsLocationSays) {
+  const Fault& fault = GetParam();
+  const std::string trace = traceOf(fault.setup);
+  const int when = occurrence(trace, fault);
+  if (when == 0 && fault.setup == Setup::Attributed)
+    GTEST_SKIP() << "the file system keeps no extended attributes";
+  // The rows describe the unnamed new file; the named one behind it differs when killed.
+  if (fault.setup != Setup::InPlace && trace.find("linkat(") == std::string::npos)
+    GTEST_SKIP() << "the file system makes no unnamed files";
+  ASSERT_GT(when, 0) << "no such call in a faultless run";
+  test::TemporaryDirectory directory;
+  prepare(fault.setup, directory.path());
+  const fs::path file = directory.path() / "kv.cnf";
+  const struct stat old = test::statusOf(file);
+  std::string options = "-o /dev/null -e inject=" + std::string(fault.syscall) + ":" +
+                        fault.inject + ":when=" + std::to_string(when);
+  if (*fault.also != '\0') options += " -e " + std::string(fault.also);
+
+  EXPECT_EQ(runTraced(directory.path(), options), fault.status);
+  const std::string screen = readFile(directory.path() / "screen");
+  const std::string err = readFile(directory.path() / "err");
+  if (*fault.report != '\0')
+    EXPECT_NE(screen.find(fault.report), std::string::npos) << "no report " << fault.report;
+  else
+    EXPECT_EQ(screen.find(kAt), std::string::npos) << "a report where none belongs";
+  if (*fault.warning != '\0')
+    EXPECT_EQ(err, kUnconfirmed + std::string(fault.warning) + "\n");
+  else
+    EXPECT_EQ(err.find("kv-setup"), std::string::npos) << err;
+  expectLeft(fault.left, file, old);
+
+  std::set<std::string> others;
+  for (const std::string& name : test::namesIn(directory.path()))
+    if (!kRunFiles.contains(name) && name != "kv.cnf" && name != "other.cnf") others.insert(name);
+  if (fault.leftover) {
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_EQ(others.begin()->rfind(".kv-setup-", 0), 0u) << *others.begin();
+  } else {
+    EXPECT_TRUE(others.empty()) << *others.begin();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WriterFault, testing::ValuesIn(kFaults),
+                         [](const testing::TestParamInfo<Fault>& info) {
+                           std::string name = std::to_string(info.index) + "_" +
+                                              info.param.syscall + "_" + info.param.inject;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace kv
