@@ -100,6 +100,7 @@ TEST_P(Decodes, BytesIntoKeys) {
 
 const Key kUp = scanKey(0x48);
 const Key kUnknown = scanKey(kUnknownScanCode);
+const Key kAltX = scanKey(0x2D);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Decodes,
@@ -107,9 +108,20 @@ INSTANTIATE_TEST_SUITE_P(
         Decoding{"DeleteIsBackspace", "\x7f", {"\b"}}, Decoding{"CtrlHIsBackspace", "\x08", {"\b"}},
         Decoding{"CarriageReturnIsReturn", "\r", {"\r"}},
         Decoding{"LineFeedIsReturn", "\n", {"\r"}},
-        Decoding{"EscapeThenLetterAreTwoKeys", "\x1bx", {"\x1b", "x"}},
-        Decoding{"EscapeThenEscapeSequence", "\x1b\x1b[A", {"\x1b", kUp}},
+        Decoding{"EscapeAndALetterAreAltWithTheLetter",
+                 "\x1bx\x1bQ\x1b"
+                 "1q",
+                 {kAltX, scanKey(0x10), scanKey(0x78), "q"}},
+        Decoding{"EscapeAndPunctuationIsAKeyWithoutACode", "\x1b;\x1b~", {kUnknown, kUnknown}},
+        Decoding{"EscapeAndAControlByteIsAKeyWithoutACode",
+                 "\x1b\r\x1b\x7f\x1b\t",
+                 {kUnknown, kUnknown, kUnknown}},
+        Decoding{"EscapeBeforeASequenceIsAltWithThatKey", "\x1b\x1b[A", {kUp}},
+        Decoding{"EscapeAndEscapeIsAltWithEscape",
+                 "\x1b\x1bx\x1b\x1b\x1b[A",
+                 {kUnknown, "x", kUnknown, kUp}},
         Decoding{"HighBytesAreOneKeyEach", "\x80\xc3\xa9\xff", {"\x80", "\xc3", "\xa9", "\xff"}},
+        Decoding{"CtrlLIsAKeyOfItsOwn", "a\x0c", {"a", "\x0c"}},
         Decoding{"UnknownCsiIsConsumedWhole", "\x1b[200~1", {kUnknown, "1"}},
         Decoding{"CsiWithIntermediateIsConsumedWhole", "\x1b[2 qz", {kUnknown, "z"}},
         Decoding{"ModifiedCursorKeyIsTheCursorKey", "\x1b[1;5A", {kUp}},
@@ -146,31 +158,82 @@ TEST(KeyDecoderEscape, DelayIsConfigurable) {
   EXPECT_EQ(drain(decoder), Keys{"\x1b"});
 }
 
-TEST(KeyDecoderEscape, SequenceSplitWithinTheDelayIsOneKey) {
-  KeyDecoder decoder;
-  decoder.feed("\x1b", kStart);
-  decoder.feed("[", kStart + 10ms);
-  decoder.expire(kStart + 20ms);
-  decoder.feed("A", kStart + 20ms);
-  EXPECT_EQ(drain(decoder), Keys{kUp});
+// Bytes of one key press that a link delivers apart, and the key they make.
+struct SplitKey {
+  const char* name;
+  std::vector<std::string> pieces;
+  std::chrono::milliseconds gap;
+  Key key;
+};
+
+void PrintTo(const SplitKey& split, std::ostream* out) {
+  *out << split.name;
 }
+
+class SplitByALink : public testing::TestWithParam<SplitKey> {};
+
+TEST_P(SplitByALink, IsStillOneKey) {
+  KeyDecoder decoder;
+  KeyDecoder::TimePoint now = kStart;
+  for (const std::string& piece : GetParam().pieces) {
+    decoder.expire(now);
+    EXPECT_FALSE(decoder.hasKey());
+    decoder.feed(piece, now);
+    now += GetParam().gap;
+  }
+  decoder.expire(now + KeyDecoder::kSequenceWait);
+  EXPECT_EQ(drain(decoder), Keys{GetParam().key});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gaps, SplitByALink,
+    testing::Values(SplitKey{"CursorKeyAt20ms", {"\x1b", "[", "A"}, 20ms, kUp},
+                    SplitKey{"CursorKeyAt50ms", {"\x1b", "[", "A"}, 50ms, kUp},
+                    SplitKey{"FunctionKeyAt50ms", {"\x1b", "O", "P"}, 50ms, scanKey(0x3B)},
+                    SplitKey{"DeleteAt50ms", {"\x1b", "[", "3", "~"}, 50ms, scanKey(0x53)},
+                    SplitKey{"AltXAt50ms", {"\x1b", "x"}, 50ms, kAltX},
+                    // Once the sequence has begun, the rest may come much later.
+                    SplitKey{"RestOfASequenceAfter400ms", {"\x1b[1", ";5", "A"}, 400ms, kUp}),
+    [](const testing::TestParamInfo<SplitKey>& info) { return info.param.name; });
 
 TEST(KeyDecoderEscape, BytesAfterTheDelayFollowALoneEscape) {
   KeyDecoder decoder;
   decoder.feed("\x1b", kStart);
-  decoder.feed("[A", kStart + 100ms);
+  decoder.feed("[A", kStart + KeyDecoder::kDefaultEscapeDelay);
   EXPECT_EQ(drain(decoder), (Keys{"\x1b", "[", "A"}));
 }
 
-TEST(KeyDecoderEscape, StalledSequenceGivesUpAsTypedKeys) {
-  KeyDecoder decoder;
-  decoder.feed("\x1b[1", kStart);
+// A sequence whose end never comes is given up after the sequence wait, as one key
+// without a character code: neither ESCAPE nor text for a field.
+TEST(KeyDecoderEscape, StalledSequenceIsOneKeyWithoutACode) {
+  const std::pair<std::string, Key> stalls[] = {
+      {"\x1b[1", kUnknown},
+      {"\x1bO", scanKey(0x18)},  // Alt+O
+      {"\x1b\x1b[", kUnknown},
+  };
+  for (const auto& [bytes, key] : stalls) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    KeyDecoder decoder;
+    decoder.feed(bytes, kStart);
+    EXPECT_EQ(decoder.deadline(), kStart + KeyDecoder::kSequenceWait);
+    decoder.expire(kStart + KeyDecoder::kSequenceWait - 1ms);
+    EXPECT_FALSE(decoder.hasKey());
+    decoder.expire(kStart + KeyDecoder::kSequenceWait);
+    EXPECT_EQ(drain(decoder), Keys{key});
+    EXPECT_FALSE(decoder.deadline());
+  }
+}
+
+TEST(KeyDecoderEscape, TwoEscapesWaitForTheDelayThenAreOneKey) {
+  KeyDecoder decoder(25ms);
+  decoder.feed("\x1b\x1b", kStart);
+  EXPECT_EQ(decoder.deadline(), kStart + 25ms);
   decoder.expire(kStart + 25ms);
-  EXPECT_EQ(drain(decoder), (Keys{"\x1b", "[", "1"}));
+  EXPECT_EQ(drain(decoder), Keys{kUnknown});
 }
 
 // Whatever split a sequence too long for a key, none of its digits reaches a field,
-// and once the delay has passed without its end, typing counts again.
+// and once the sequence wait has passed without its end, typing counts again.
 TEST(KeyDecoderEscape, OverlongSequenceIsDroppedHoweverItArrives) {
   KeyDecoder decoder;
   decoder.feed("\x1b[" + std::string(14, '5'), kStart);
@@ -179,9 +242,9 @@ TEST(KeyDecoderEscape, OverlongSequenceIsDroppedHoweverItArrives) {
   EXPECT_EQ(drain(decoder), Keys{"x"});
 
   decoder.feed("\x1b[" + std::string(20, '5'), kStart + 3ms);
-  EXPECT_EQ(decoder.deadline(), kStart + 28ms);
-  decoder.expire(kStart + 28ms);
-  decoder.feed("12", kStart + 40ms);
+  EXPECT_EQ(decoder.deadline(), kStart + 3ms + KeyDecoder::kSequenceWait);
+  decoder.expire(kStart + 3ms + KeyDecoder::kSequenceWait);
+  decoder.feed("12", kStart + 2s);
   EXPECT_EQ(drain(decoder), (Keys{"1", "2"}));
   EXPECT_FALSE(decoder.deadline());
 }
@@ -195,8 +258,9 @@ TEST(KeyDecoderEscape, ClearDropsWaitingEscapeAndKeys) {
   EXPECT_EQ(decoder.takeKey(), "");
 }
 
-// Any bytes, however split, decode as when read at once, and every key is well formed.
-TEST(KeyDecoderFuzz, SplittingNeverChangesTheKeys) {
+// Any bytes, split into reads up to 50 ms apart (a slow link), decode as when read at
+// once, and every key is well formed.
+TEST(KeyDecoderFuzz, SplittingAndJitterNeverChangeTheKeys) {
   std::mt19937 random(20240601);
   const std::string alphabet = std::string("\x1b[O;0123~ABPaz\x7f\r\x08\x80\xff", 20);
   for (int round = 0; round < 2000; ++round) {
@@ -206,14 +270,16 @@ TEST(KeyDecoderFuzz, SplittingNeverChangesTheKeys) {
       bytes += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
     KeyDecoder whole;
     whole.feed(bytes, kStart);
-    whole.expire(kStart + 1s);
+    whole.expire(kStart + 1h);
     KeyDecoder split;
+    KeyDecoder::TimePoint now = kStart;
     for (std::size_t at = 0; at < bytes.size();) {
       const std::size_t piece = std::uniform_int_distribution<std::size_t>(1, 4)(random);
-      split.feed(std::string_view(bytes).substr(at, piece), kStart);
+      split.feed(std::string_view(bytes).substr(at, piece), now);
+      now += std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 50)(random));
       at += piece;
     }
-    split.expire(kStart + 1s);
+    split.expire(now + 1h);
     const Keys keys = drain(whole);
     ASSERT_EQ(drain(split), keys) << testing::PrintToString(bytes);
     for (const Key& key : keys) {

@@ -1,5 +1,6 @@
 #include "console/KeyDecoder.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kv {
@@ -31,6 +32,36 @@ constexpr std::array<KeySequence, 42> kSequences = {{
     {"\x1b[18~", kF7},    {"\x1b[19~", kF8},    {"\x1b[20~", kF9},    {"\x1b[21~", kF10},
     {"\x1b[23~", kF11},   {"\x1b[24~", kF12},
 }};
+
+// The keyboard's rows of letters and digits, each with the scan code of its first key.
+struct KeyRow {
+  std::string_view keys;
+  std::uint8_t firstScanCode;
+};
+constexpr std::array<KeyRow, 4> kKeyRows = {{
+    {"qwertyuiop", 0x10},
+    {"asdfghjkl", 0x1E},
+    {"zxcvbnm", 0x2C},
+    {"1234567890", 0x78},  // with Alt, the digits have scan codes of their own
+}};
+
+Key scanKey(std::uint8_t scanCode) {
+  return Key(1, '\0') + static_cast<char>(scanCode);
+}
+
+// The key a terminal sends as ESC and byte: byte's key with Alt held, which has no
+// character code, so no prompt takes it for ESCAPE or for text.
+Key altKey(char byte) {
+  const char lower = byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte | 0x20) : byte;
+  for (const KeyRow& row : kKeyRows)
+    if (const std::size_t at = row.keys.find(lower); at != std::string_view::npos)
+      return scanKey(static_cast<std::uint8_t>(row.firstScanCode + at));
+  return scanKey(kUnknownScanCode);
+}
+
+bool isIntroducer(char byte) {
+  return byte == '[' || byte == 'O';
+}
 
 bool inRange(char byte, int low, int high) {
   const auto value = static_cast<unsigned char>(byte);
@@ -106,22 +137,33 @@ void KeyDecoder::feed(std::string_view bytes, TimePoint now) {
   decode(now);
 }
 
+// Everything waiting belongs to the one key whose end did not come, so it goes whole.
 void KeyDecoder::expire(TimePoint now) {
-  if (!waitingSince_ || now - *waitingSince_ < escapeDelay_) return;
+  const auto due = deadline();
+  if (!due || now < *due) return;
   if (skipping_) {  // the overlong sequence never ended: what comes next is typed anew
     skipping_ = false;
     waitingSince_.reset();
     return;
   }
-  keys_.emplace_back(kEscape);
-  consume(1);
-  // What followed the ESC starts with "[" or "O", so it decodes as ordinary keys.
-  decode(now);
+  if (pending_.size() == 1)
+    keys_.emplace_back(kEscape);
+  else if (pending_.size() == 2)
+    keys_.push_back(altKey(pending_[1]));
+  else
+    keys_.push_back(scanKey(kUnknownScanCode));
+  consume(pending_.size());
 }
 
 std::optional<KeyDecoder::TimePoint> KeyDecoder::deadline() const {
   if (!waitingSince_) return std::nullopt;
-  return *waitingSince_ + escapeDelay_;
+  return *waitingSince_ + (awaitsSequence() ? std::max(kSequenceWait, escapeDelay_) : escapeDelay_);
+}
+
+// Whether the bytes waiting are a sequence begun (ESC "[" or ESC "O", perhaps after
+// another ESC) rather than ESCs alone: a sequence never waits for an ESC.
+bool KeyDecoder::awaitsSequence() const {
+  return skipping_ || pending_.find_first_not_of(kEscapeByte) != std::string::npos;
 }
 
 Key KeyDecoder::takeKey() {
@@ -154,23 +196,32 @@ void KeyDecoder::decode(TimePoint now) {
   if ((!pending_.empty() || skipping_) && !waitingSince_) waitingSince_ = now;
 }
 
-// Decodes what begins with the ESC at the front: a lone ESC, a key sequence or the
-// start of one. False when it has to wait for more bytes.
+// Decodes what begins with the ESC at the front: a key sequence, an ESC before one
+// (Alt and a cursor key, from some terminals), or ESC and one byte (Alt and a key).
+// False when it has to wait for more bytes; a lone ESC is ESCAPE only once expire()
+// says nothing followed it.
 bool KeyDecoder::decodeEscape() {
   if (pending_.size() == 1) return false;
-  if (pending_[1] != '[' && pending_[1] != 'O') {
-    // ESC and then a key of its own, so typed-ahead keys keep their order.
-    keys_.emplace_back(kEscape);
-    consume(1);
-    return true;
+  if (isIntroducer(pending_[1])) return decodeSequence(0);
+  if (pending_[1] == kEscapeByte) {
+    if (pending_.size() == 2) return false;
+    if (isIntroducer(pending_[2])) return decodeSequence(1);
   }
-  const Recognised found = recogniseSequence(pending_);
+  keys_.push_back(altKey(pending_[1]));
+  consume(2);
+  return true;
+}
+
+// Decodes the sequence that starts prefix bytes in: the key is the sequence's own.
+bool KeyDecoder::decodeSequence(std::size_t prefix) {
+  const std::string_view sequence = std::string_view(pending_).substr(prefix);
+  const Recognised found = recogniseSequence(sequence);
   if (found.match == Match::Partial) return false;
   if (found.match == Match::Complete)
-    keys_.push_back(Key(1, '\0') + static_cast<char>(scanCodeOf(pending_.substr(0, found.length))));
+    keys_.push_back(scanKey(scanCodeOf(sequence.substr(0, found.length))));
   // The rest of a sequence too long to hold goes the same way, however it arrives.
   skipping_ = found.match == Match::Overlong;
-  consume(found.length);
+  consume(prefix + found.length);
   return true;
 }
 

@@ -25,20 +25,28 @@ std::span<const KeySequence> keySequences();
 // The scan code of a complete sequence that the table does not know.
 inline constexpr std::uint8_t kUnknownScanCode = 0xFF;
 
-// Turns terminal input bytes into keys. Pure: the caller passes the time, so a lone
-// ESC becomes a key only once the escape delay has passed since it arrived.
+// Turns terminal input bytes into keys. Pure: the caller passes the time. An ESC that
+// nothing follows within the escape delay is ESCAPE; an ESC that a byte follows within
+// it is that key with Alt held, a key without a character code; and once ESC "[" or
+// ESC "O" has come, the rest of the sequence may take up to the sequence wait, so a
+// key split by a slow link is still one key.
 class KeyDecoder {
  public:
   using TimePoint = std::chrono::steady_clock::time_point;
-  static constexpr std::chrono::milliseconds kDefaultEscapeDelay{25};
+  // Longer than the gaps a remote link puts between the bytes of one key press (50 ms
+  // and more), short enough that ESCAPE still acts within 100 ms.
+  static constexpr std::chrono::milliseconds kDefaultEscapeDelay{80};
+  // How long the rest of a begun sequence may take: waiting costs nothing while no
+  // key comes, and any key typed after it still arrives within a second.
+  static constexpr std::chrono::milliseconds kSequenceWait{1000};
 
   explicit KeyDecoder(std::chrono::milliseconds escapeDelay = kDefaultEscapeDelay)
       : escapeDelay_(escapeDelay) {}
 
-  // Decodes bytes read at now; an ESC that has waited past its delay is a key first.
+  // Decodes bytes read at now; what has waited past its deadline is a key first.
   void feed(std::string_view bytes, TimePoint now);
-  // Gives up on a sequence that has waited past the escape delay: its ESC becomes a
-  // key and the bytes after it are taken as ordinary keys.
+  // Stops waiting once the deadline has passed: a lone ESC becomes ESCAPE, anything
+  // longer one key without a character code.
   void expire(TimePoint now);
   // When expire() has something to do; empty when nothing waits for more bytes.
   std::optional<TimePoint> deadline() const;
@@ -52,6 +60,8 @@ class KeyDecoder {
  private:
   void decode(TimePoint now);
   bool decodeEscape();
+  bool decodeSequence(std::size_t prefix);
+  bool awaitsSequence() const;
   void skipOverlong();
   void emitByte(unsigned char byte);
   void consume(std::size_t count);
