@@ -192,6 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitKey{"FunctionKeyAt50ms", {"\x1b", "O", "P"}, 50ms, scanKey(0x3B)},
                     SplitKey{"DeleteAt50ms", {"\x1b", "[", "3", "~"}, 50ms, scanKey(0x53)},
                     SplitKey{"AltXAt50ms", {"\x1b", "x"}, 50ms, kAltX},
+                    SplitKey{"AltAndCursorKeyAt50ms", {"\x1b", "\x1b", "[", "A"}, 50ms, kUp},
                     // Once the sequence has begun, the rest may come much later.
                     SplitKey{"RestOfASequenceAfter400ms", {"\x1b[1", ";5", "A"}, 400ms, kUp}),
     [](const testing::TestParamInfo<SplitKey>& info) { return info.param.name; });

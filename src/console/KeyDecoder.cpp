@@ -133,6 +133,7 @@ std::span<const KeySequence> keySequences() {
 
 void KeyDecoder::feed(std::string_view bytes, TimePoint now) {
   expire(now);
+  if (bytes.empty()) return;
   pending_ += bytes;
   decode(now);
 }
@@ -193,7 +194,10 @@ void KeyDecoder::decode(TimePoint now) {
     }
     if (!decodeEscape()) break;
   }
-  if ((!pending_.empty() || skipping_) && !waitingSince_) waitingSince_ = now;
+  if (pending_.empty() && !skipping_) return;
+  // ESCs alone wait from the last one, so every gap between a key's bytes gets the
+  // whole delay; a begun sequence from its start, so that its wait is bounded.
+  if (!waitingSince_ || !awaitsSequence()) waitingSince_ = now;
 }
 
 // Decodes what begins with the ESC at the front: a key sequence, an ESC before one
