@@ -46,11 +46,13 @@ TEST(RendererWithoutColour, ReverseBarsAndFieldsBoldKeysAndNothingElse) {
   EXPECT_EQ(terminal.cell(12, 40).pen, kDefaultPen);
 }
 
-// How a renderer is set up: its colours and, on a terminal of 24 rows, which rows it shows.
+// How a renderer is set up: its colours, on a terminal of 24 rows which rows it shows,
+// and how the terminal erases.
 struct RendererMode {
   const char* name;
   ColourMode colours;
   int terminalRows;
+  TerminalAbilities abilities = {};
 };
 
 void PrintTo(const RendererMode& mode, std::ostream* out) {
@@ -81,12 +83,13 @@ class RendererModes : public testing::TestWithParam<RendererMode> {
     EXPECT_TRUE(terminal.unknownSequences.empty());
   }
 
-  Renderer renderer{GlyphSet::Utf8, GetParam().colours};
-  test::VtScreen terminal{kScreenColumns, GetParam().terminalRows};
+  Renderer renderer{GlyphSet::Utf8, GetParam().colours, GetParam().abilities};
+  test::VtScreen terminal{kScreenColumns, GetParam().terminalRows, GetParam().abilities};
 };
 
 // Random screens, frame after frame, with the cursor now and then on row 25 (as the
-// failure report leaves it): the terminal always shows the model's rows.
+// failure report leaves it): the terminal always shows the model's rows, backgrounds
+// exactly, and gets no sequence it lacks.
 TEST_P(RendererModes, RandomFramesAlwaysShowTheModel) {
   terminal.feed("\x1b[?7l");
   std::mt19937 random(11);
@@ -112,10 +115,22 @@ TEST_P(RendererModes, RandomFramesAlwaysShowTheModel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RendererModes,
-    testing::Values(RendererMode{"WithoutColour", ColourMode::Monochrome, kScreenRows},
-                    RendererMode{"TwentyFourRows", ColourMode::Colour, kFewestRows},
-                    RendererMode{"WithoutColourOnTwentyFourRows", ColourMode::Monochrome,
-                                 kFewestRows}),
+    testing::Values(
+        RendererMode{"WithoutColour", ColourMode::Monochrome, kScreenRows},
+        RendererMode{"TwentyFourRows", ColourMode::Colour, kFewestRows},
+        RendererMode{"WithoutColourOnTwentyFourRows", ColourMode::Monochrome, kFewestRows},
+        // GNU screen as it comes: erases leave the terminal's own background.
+        RendererMode{
+            "WithoutBackColourErase", ColourMode::Colour, kScreenRows, {.backColourErase = false}},
+        RendererMode{"WithoutEraseCharactersOrLine",
+                     ColourMode::Colour,
+                     kScreenRows,
+                     {.eraseCharacters = false, .eraseLine = false}},
+        // The vt100 class: neither, and on 24 rows.
+        RendererMode{"WithoutEitherOnTwentyFourRows",
+                     ColourMode::Colour,
+                     kFewestRows,
+                     {.backColourErase = false, .eraseCharacters = false}}),
     [](const testing::TestParamInfo<RendererMode>& info) { return info.param.name; });
 
 TEST(RendererRows, TwentyFourRowsShowTheTopOrTheBottomOfTheScreen) {

@@ -154,10 +154,11 @@ Renderer::BlankRun Renderer::blankRun(const ShownRow& wanted, int row, int colum
 }
 
 // Only blanks on black are erased: an erase in another colour is not drawn alike by
-// every terminal.
-bool Renderer::isErasable(const Shown& cell) {
+// every terminal. Without back colour erase, black is only the terminal's own.
+bool Renderer::isErasable(const Shown& cell) const {
+  const bool onDefault = cell.pen.background == kDefaultPen.background;
   const bool onBlack =
-      cell.pen.background == kDefaultPen.background || cell.pen.background == backgroundSgr(kBlack);
+      onDefault || (abilities_.backColourErase && cell.pen.background == backgroundSgr(kBlack));
   return cell.code == kBlank && !cell.pen.reverse && onBlack;
 }
 
@@ -165,11 +166,12 @@ bool Renderer::isErasable(const Shown& cell) {
 // line erase stays in the terminal's own background, which is what lies beyond
 // column 80, so it serves only a run in that background.
 std::optional<Renderer::Erase> Renderer::cheapestErase(const BlankRun& run, int column,
-                                                       bool onDefault) {
-  if (run.reachesLineEnd && onDefault && run.changed > static_cast<int>(kEraseToLineEnd.size()))
+                                                       bool onDefault) const {
+  if (abilities_.eraseLine && run.reachesLineEnd && onDefault &&
+      run.changed > static_cast<int>(kEraseToLineEnd.size()))
     return Erase{std::string(kEraseToLineEnd), kScreenColumns};
   const int count = run.lastChanged - column + 1;
-  if (run.changed > 3 + digitCount(count) + kMoveAfterErase)
+  if (abilities_.eraseCharacters && run.changed > 3 + digitCount(count) + kMoveAfterErase)
     return Erase{controlSequence(count, 'X'), run.lastChanged};
   return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include "console/CodePage437.h"
 #include "console/Console.h"
 #include "console/ScreenPlacement.h"
+#include "console/TerminalAbilities.h"
 #include "console/TerminalColours.h"
 
 namespace kv {
@@ -16,11 +17,13 @@ namespace kv {
 // (the front) and builds the bytes that change it into the next screen: only the
 // cells that look different, the cheapest cursor moves, and colour and cursor
 // changes only when they change. The screen sits at the top-left of the terminal.
-// Writes nothing itself; the caller sends the bytes.
+// It erases only as the terminal's abilities allow. Writes nothing itself; the caller
+// sends the bytes.
 class Renderer {
  public:
-  explicit Renderer(GlyphSet glyphs, ColourMode colours = ColourMode::Colour)
-      : glyphs_(glyphs), colours_(colours) {}
+  explicit Renderer(GlyphSet glyphs, ColourMode colours = ColourMode::Colour,
+                    TerminalAbilities abilities = {})
+      : glyphs_(glyphs), colours_(colours), abilities_(abilities) {}
 
   // The bytes that make the terminal show screen. The view stays valid until the next call.
   std::string_view render(const Console& screen);
@@ -57,8 +60,8 @@ class Renderer {
   void clearTerminal();
   void drawRow(const ShownRow& wanted, int row);
   BlankRun blankRun(const ShownRow& wanted, int row, int column);
-  static bool isErasable(const Shown& cell);
-  static std::optional<Erase> cheapestErase(const BlankRun& run, int column, bool onDefault);
+  bool isErasable(const Shown& cell) const;
+  std::optional<Erase> cheapestErase(const BlankRun& run, int column, bool onDefault) const;
   bool eraseBlanks(const ShownRow& wanted, int row, int column, int& next);
   void drawCell(const Shown& cell, int row, int column);
   void usePen(const Pen& pen);
@@ -73,6 +76,7 @@ class Renderer {
 
   GlyphSet glyphs_;
   ColourMode colours_;
+  TerminalAbilities abilities_;
   ShownRows rows_;
   std::string out_;
   std::array<ShownRow, kScreenRows> front_{};

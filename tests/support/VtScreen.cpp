@@ -59,8 +59,21 @@ int paletteOfBackground(int sgr) {
 
 }  // namespace
 
-VtScreen::VtScreen(int columns, int rows)
-    : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)) {}
+VtScreen::VtScreen(int columns, int rows, TerminalAbilities abilities)
+    : columns_(columns),
+      rows_(rows),
+      abilities_(abilities),
+      cells_(static_cast<std::size_t>(columns * rows)),
+      lastKnownBackground_(static_cast<std::size_t>(rows), columns) {}
+
+void VtScreen::forgetBackgrounds(int row, int fromColumn) {
+  int& last = lastKnownBackground_[static_cast<std::size_t>(row - 1)];
+  last = std::min(last, fromColumn - 1);
+}
+
+bool VtScreen::knowsBackground(int row, int column) const {
+  return column <= lastKnownBackground_[static_cast<std::size_t>(row - 1)];
+}
 
 VtCell& VtScreen::at(int row, int column) {
   return cells_[static_cast<std::size_t>((row - 1) * columns_ + column - 1)];
@@ -152,7 +165,9 @@ void VtScreen::apply(char final, std::string_view parameters) {
       unknownSequences.push_back("?" + std::to_string(values[0]) + final);
     return;
   }
-  switch (final) {
+  const bool lacking =
+      (final == 'X' && !abilities_.eraseCharacters) || (final == 'K' && !abilities_.eraseLine);
+  switch (lacking ? '\0' : final) {
     case 'H':
       row_ = std::clamp(count, 1, rows_);
       column_ = std::clamp(values.size() > 1 && values[1] > 0 ? values[1] : 1, 1, columns_);
@@ -203,10 +218,13 @@ void VtScreen::selectGraphicRendition(std::string_view parameters) {
   }
 }
 
-// Erased cells take the background in force, as terminals with background colour erase do.
+// Erased cells take the background in force where the terminal has back colour
+// erase, and its own background where it has not.
 void VtScreen::erase(int row, int fromColumn, int toColumn) {
-  for (int column = fromColumn; column <= toColumn; ++column)
-    at(row, column) = {' ', Pen{kDefaultPen.foreground, pen_.background, false, pen_.reverse}};
+  const Pen erased = abilities_.backColourErase
+                         ? Pen{kDefaultPen.foreground, pen_.background, false, pen_.reverse}
+                         : kDefaultPen;
+  for (int column = fromColumn; column <= toColumn; ++column) at(row, column) = {' ', erased};
 }
 
 Cell paletteCell(const VtCell& cell) {
@@ -218,7 +236,8 @@ namespace {
 
 // Whether a shown cell and a model cell look alike: the same glyph, and the same
 // colours, or without colour the same bold and reverse; a blank shows no foreground.
-bool looksAlike(const VtCell& shown, const Cell& wanted, const Drawing& drawing) {
+// A background not known may be the terminal's own where the model has black.
+bool looksAlike(const VtCell& shown, const Cell& wanted, const Drawing& drawing, bool known) {
   const std::string_view glyph = glyphFor(shown.code, drawing.glyphs);
   if (glyph != glyphFor(wanted.code, drawing.glyphs)) return false;
   const bool blank = glyph == " ";
@@ -226,16 +245,21 @@ bool looksAlike(const VtCell& shown, const Cell& wanted, const Drawing& drawing)
     const Pen pen = penFor(wanted.foreground, wanted.background, ColourMode::Monochrome);
     return shown.pen.reverse == pen.reverse && (blank || shown.pen.bold == pen.bold);
   }
-  const Cell seen = paletteCell(shown);
-  return seen.background == wanted.background && (blank || seen.foreground == wanted.foreground);
+  // The background exactly as the program draws it: black where the model has black,
+  // the terminal's own where the model has light grey on black.
+  const Pen pen = penFor(wanted.foreground, wanted.background);
+  const bool background = known ? shown.pen.background == pen.background
+                                : paletteCell(shown).background == wanted.background;
+  return background && (blank || paletteCell(shown).foreground == wanted.foreground);
 }
 
 std::string describe(const VtCell& shown, const Cell& wanted) {
   const Cell seen = paletteCell(shown);
   return "shown " + std::to_string(seen.code) + " in " + std::to_string(seen.foreground) + "/" +
-         std::to_string(seen.background) + (shown.pen.bold ? " bold" : "") +
-         (shown.pen.reverse ? " reverse" : "") + ", model " + std::to_string(wanted.code) + " in " +
-         std::to_string(wanted.foreground) + "/" + std::to_string(wanted.background);
+         std::to_string(seen.background) + " (SGR " + std::to_string(shown.pen.background) + ")" +
+         (shown.pen.bold ? " bold" : "") + (shown.pen.reverse ? " reverse" : "") + ", model " +
+         std::to_string(wanted.code) + " in " + std::to_string(wanted.foreground) + "/" +
+         std::to_string(wanted.background);
 }
 
 }  // namespace
@@ -246,9 +270,12 @@ std::string differences(const VtScreen& shown, const Console& model, const Drawi
   const int last = std::min(kScreenRows, drawing.firstRow + shown.rows() - 1);
   for (int row = drawing.firstRow; row <= last; ++row)
     for (int column = 1; column <= kScreenColumns; ++column) {
-      const VtCell& seen = shown.cell(row - drawing.firstRow + 1, column);
+      const int shownRow = row - drawing.firstRow + 1;
+      const VtCell& seen = shown.cell(shownRow, column);
       const Cell& wanted = model.cell(row, column);
-      if (looksAlike(seen, wanted, drawing) || ++reported > 10) continue;
+      if (looksAlike(seen, wanted, drawing, shown.knowsBackground(shownRow, column)) ||
+          ++reported > 10)
+        continue;
       report += "row " + std::to_string(row) + " column " + std::to_string(column) + ": " +
                 describe(seen, wanted) + "\n";
     }

@@ -6,6 +6,7 @@
 
 #include "console/CodePage437.h"
 #include "console/Console.h"
+#include "console/TerminalAbilities.h"
 #include "console/TerminalColours.h"
 
 namespace kv::test {
@@ -19,9 +20,12 @@ struct VtCell {
 // A small terminal that understands the sequences the renderer sends (and tmux's
 // captures): UTF-8 glyphs, CR, LF, BS, CUP, CUU/CUD/CUF/CUB, EL, ECH, ED 2, SGR colours,
 // bold and reverse, DECTCEM and DECAWM. Anything else is recorded in unknownSequences.
+// Like a real terminal it may lack back colour erase (its erases then leave the
+// default background), erase-characters or erase-in-line (both then unknown).
 class VtScreen {
  public:
-  explicit VtScreen(int columns = kScreenColumns, int rows = kScreenRows);
+  explicit VtScreen(int columns = kScreenColumns, int rows = kScreenRows,
+                    TerminalAbilities abilities = {});
 
   void feed(std::string_view bytes);
 
@@ -38,6 +42,11 @@ class VtScreen {
   int scrolledLines = 0;
   std::vector<std::string> unknownSequences;
 
+  // Marks the cells of row from column on as of a background nobody can tell: tmux's
+  // capture leaves out the cells at a row's end that were erased rather than written.
+  void forgetBackgrounds(int row, int fromColumn);
+  bool knowsBackground(int row, int column) const;
+
  private:
   void putGlyph(std::uint8_t code);
   void lineFeed();
@@ -49,7 +58,9 @@ class VtScreen {
 
   int columns_;
   int rows_;
+  TerminalAbilities abilities_;
   std::vector<VtCell> cells_;
+  std::vector<int> lastKnownBackground_;  // a row's last column of known background
   int row_ = 1;
   int column_ = 1;
   bool cursorVisible_ = true;
@@ -72,7 +83,8 @@ struct Drawing {
 
 // Where the shown screen's top-left 80 columns differ from the model's rows as a
 // person sees them: characters and colours (or bold and reverse), but no foreground
-// on a blank. Empty when alike.
+// on a blank. A known background counts exactly as drawn, so the terminal's own
+// background where the model has black is a difference. Empty when alike.
 std::string differences(const VtScreen& shown, const Console& model, const Drawing& drawing = {});
 
 }  // namespace kv::test
