@@ -11,6 +11,7 @@
 #include "console/PosixTerminal.h"
 #include "console/TerminalEnvironment.h"
 #include "console/TerminalSignals.h"
+#include "console/Terminfo.h"
 #include "flow/CommandLine.h"
 #include "flow/Driver.h"
 
@@ -29,6 +30,8 @@ kv::TerminalSetup setupFromEnvironment() {
   setup.glyphs = kv::glyphSetFor(localeCodeset());
   setup.colours = kv::colourModeFrom(std::getenv("NO_COLOR"));
   setup.escapeDelay = kv::escapeDelayFrom(std::getenv("ESCDELAY"));
+  setup.abilities = kv::abilitiesFor(kv::terminfoAbilities(std::getenv("TERM"), STDOUT_FILENO),
+                                     std::getenv("TMUX"), std::getenv("STY"));
   return setup;
 }
 

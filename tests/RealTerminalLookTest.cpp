@@ -63,12 +63,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Look>& info) { return info.param.name; });
 
 // Inside the other common terminal multiplexer too: the pane shows the model, keys
-// arrive, and the terminal is given back.
+// arrive, and the terminal is given back. GNU screen does not erase in the background
+// in force, so every black blank must be drawn: the pane's every cell has the
+// model's background (screen redraws in tmux what it erased in its own background).
 TEST(RealTerminalMultiplexer, RunsInsideScreen) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   if (std::system("screen -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "screen is not installed";
   const Console field = test::modelAfter({"\r", "\r", "1", "\r", "A", "T"});
   TmuxSession pane;
+  pane.takeErasedCellsAsDefault();
   // Its socket in the pane's directory, and no detaching when tmux goes at the end, so
   // that no screen session outlives the test.
   test::writeFile(pane.directory() / "screenrc", "autodetach off\n");

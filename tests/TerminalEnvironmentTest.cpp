@@ -65,5 +65,41 @@ TEST(GlyphSet, Utf8OnlyForAUtf8Codeset) {
   EXPECT_EQ(glyphSetFor(""), GlyphSet::Ascii);
 }
 
+constexpr TerminalAbilities kXtermLike{};
+constexpr TerminalAbilities kVt100Like{.backColourErase = false, .eraseCharacters = false};
+
+struct AbilitiesCase {
+  const char* name;
+  std::optional<TerminalAbilities> described;
+  const char* tmux;
+  const char* screen;
+  TerminalAbilities abilities;
+};
+
+void PrintTo(const AbilitiesCase& abilities, std::ostream* out) {
+  *out << abilities.name;
+}
+
+class AbilitiesFrom : public testing::TestWithParam<AbilitiesCase> {};
+
+TEST_P(AbilitiesFrom, TheEntryUnlessTmuxAloneIsTheTerminal) {
+  const AbilitiesCase& given = GetParam();
+  EXPECT_EQ(abilitiesFor(given.described, given.tmux, given.screen), given.abilities);
+}
+
+const char* const kTmux = "/tmp/tmux-0/default,4242,0";
+const char* const kScreen = "4243.pts-1.host";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AbilitiesFrom,
+    testing::Values(AbilitiesCase{"Xterm", kXtermLike, nullptr, nullptr, kXtermLike},
+                    AbilitiesCase{"Vt100", kVt100Like, nullptr, nullptr, kVt100Like},
+                    AbilitiesCase{"InsideTmux", kVt100Like, kTmux, nullptr, kXtermLike},
+                    AbilitiesCase{"InsideGnuScreen", kVt100Like, nullptr, kScreen, kVt100Like},
+                    AbilitiesCase{"InsideBoth", kVt100Like, kTmux, kScreen, kVt100Like},
+                    AbilitiesCase{"TmuxEmpty", kVt100Like, "", nullptr, kVt100Like},
+                    AbilitiesCase{"NoEntry", std::nullopt, nullptr, nullptr, kVt100Like}),
+    [](const testing::TestParamInfo<AbilitiesCase>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace kv

@@ -68,7 +68,7 @@ PosixTerminal::PosixTerminal(TerminalSetup setup)
       interactive_(inputIsTerminal_ && isTerminal(setup_.output)),
       device_(deviceOf(setup_.input, setup_.output)),
       decoder_(setup_.escapeDelay),
-      renderer_(setup_.glyphs, setup_.colours) {}
+      renderer_(setup_.glyphs, setup_.colours, setup_.abilities) {}
 
 PosixTerminal::~PosixTerminal() {
   restore();

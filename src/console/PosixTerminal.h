@@ -21,12 +21,14 @@ struct TerminalError {
 };
 
 // What the adapter is given of the world: the descriptors it works on, what the
-// environment says about the terminal, and a clock for the escape delay.
+// environment and the terminal's description say about the terminal, and a clock for
+// the escape delay.
 struct TerminalSetup {
   int input = 0;
   int output = 1;
   GlyphSet glyphs = GlyphSet::Ascii;
   ColourMode colours = ColourMode::Colour;
+  TerminalAbilities abilities;
   std::chrono::milliseconds escapeDelay = KeyDecoder::kDefaultEscapeDelay;
   std::function<KeyDecoder::TimePoint()> clock = [] { return std::chrono::steady_clock::now(); };
 };

@@ -40,4 +40,27 @@ ColourMode colourModeFrom(const char* noColour) {
   return noColour != nullptr && *noColour != '\0' ? ColourMode::Monochrome : ColourMode::Colour;
 }
 
+namespace {
+
+// What every terminal that takes ANSI sequences does: an erase to the line's end, in
+// its own background. Blanks in a colour are printed.
+constexpr TerminalAbilities kUndescribedTerminal{.backColourErase = false,
+                                                 .eraseCharacters = false};
+
+bool isSet(const char* value) {
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+// tmux erases in the background in force and has erase-characters, as xterm does,
+// but the entries it sets $TERM to (screen, tmux) leave both out because GNU screen
+// shares them and has neither. tmux says it is there by $TMUX, and GNU screen by $STY;
+// with both set either may be the nearer one, so the entry decides.
+TerminalAbilities abilitiesFor(std::optional<TerminalAbilities> described, const char* tmux,
+                               const char* screen) {
+  if (isSet(tmux) && !isSet(screen)) return TerminalAbilities{};
+  return described.value_or(kUndescribedTerminal);
+}
+
 }  // namespace kv

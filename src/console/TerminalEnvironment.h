@@ -7,6 +7,7 @@
 
 #include "console/CodePage437.h"
 #include "console/ScreenPlacement.h"
+#include "console/TerminalAbilities.h"
 #include "console/TerminalColours.h"
 
 namespace kv {
@@ -24,5 +25,11 @@ GlyphSet glyphSetFor(std::string_view codeset);
 
 // No colour when $NO_COLOR is set and not empty.
 ColourMode colourModeFrom(const char* noColour);
+
+// How the terminal erases: as its terminfo entry says (described), unless the
+// environment shows that tmux ($TMUX) and not GNU screen ($STY) is the terminal. A
+// terminal the system has no entry for is taken to erase only in its own background.
+TerminalAbilities abilitiesFor(std::optional<TerminalAbilities> described, const char* tmux,
+                               const char* screen);
 
 }  // namespace kv

@@ -31,6 +31,20 @@ CommandResult runShell(const std::string& command) {
   return {::pclose(pipe), output};
 }
 
+// How many cells a line of capture-pane -e fills: its characters, not its SGR sequences.
+int cellsIn(std::string_view line) {
+  int cells = 0;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    if (line[at] == '\x1b') {
+      at = line.find('m', at);
+      if (at == std::string_view::npos) break;
+    } else if ((static_cast<unsigned char>(line[at]) & 0xC0) != 0x80) {
+      ++cells;
+    }
+  }
+  return cells;
+}
+
 std::string readFile(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream content;
@@ -107,8 +121,11 @@ VtScreen TmuxSession::screen() const {
   VtScreen screen(columns_, rows_);
   std::istringstream lines(capture());
   std::string line;
-  for (int row = 1; row <= rows_ && std::getline(lines, line); ++row)
+  for (int row = 1; row <= rows_; ++row) {
+    if (!std::getline(lines, line)) line.clear();
     screen.feed("\x1b[" + std::to_string(row) + "H" + line);
+    if (!erasedCellsDefault_) screen.forgetBackgrounds(row, cellsIn(line) + 1);
+  }
   std::istringstream cursor(tmux("display-message -p '#{cursor_x} #{cursor_y} #{cursor_flag}'"));
   int column = 0, row = 0, visible = 0;
   cursor >> column >> row >> visible;

@@ -34,8 +34,13 @@ class TmuxSession {
   // Changes the window's size, as a user dragging its corner.
   void resize(int columns, int rows);
 
-  // The pane as capture-pane -p -e shows it, with its cursor.
+  // The pane as capture-pane -p -e shows it, with its cursor. The capture leaves out
+  // the cells at a row's end that were erased rather than written, so their background
+  // is not known, unless takeErasedCellsAsDefault() was called.
   VtScreen screen() const;
+  // Says that the terminal in the pane erases only in its own background (GNU screen
+  // as it comes): the cells the capture leaves out are then known to be in that.
+  void takeErasedCellsAsDefault() { erasedCellsDefault_ = true; }
   // The pane's raw capture, for failure messages.
   std::string capture() const;
 
@@ -53,6 +58,7 @@ class TmuxSession {
 
   int columns_;
   int rows_;
+  bool erasedCellsDefault_ = false;
   std::filesystem::path root_;       // removed with everything in it
   std::filesystem::path directory_;  // the pane's working directory, inside root_
   std::string socket_;               // quoted for the shell
