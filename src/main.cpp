@@ -50,7 +50,7 @@ int run(kv::PosixTerminal& terminal) {
   terminal.start();
   kv::Session session(terminal, ".");
   const kv::ExitReason reason = kv::runProgram(session);
-  terminal.present(session.console);
+  terminal.presentLast(session.console);
   terminal.restore();
   if (session.unconfirmedWrite) warnUnconfirmed(*session.unconfirmedWrite);
   return exitStatusOf(reason);

@@ -157,6 +157,30 @@ TEST_F(PseudoTerminal, KeysAreDecodedAndALoneEscapeArrives) {
   EXPECT_EQ(terminal.waitKey(), "\x1b");
 }
 
+// Another program wrote over the screen; Ctrl+L draws it all again and is no key.
+TEST_F(PseudoTerminal, CtrlLRedrawsEverythingAndIsNoKey) {
+  PosixTerminal terminal(setup());
+  terminal.start();
+  Console screen;
+  screen.setColours(11, 0);
+  screen.clearScreen();
+  screen.locate(9, 1, true);
+  screen.print("Some explanation.");
+  terminal.present(screen);
+  test::VtScreen shown;
+  shown.feed(readAvailable(pty.user()));
+  shown.feed("\x1b[31;47m\x1b[5;5Hjob done\x1b[0m\r\n$ ");
+  ASSERT_NE(test::differences(shown, screen), "");
+
+  writeBytes(pty.user(), "\x0cx\x0c");
+  EXPECT_EQ(terminal.waitKey(), "x");
+  shown.feed(readAvailable(pty.user()));
+  EXPECT_EQ(test::differences(shown, screen), "");
+  EXPECT_EQ(shown.cursorRow(), 9);
+  EXPECT_EQ(shown.cursorColumn(), 18);
+  EXPECT_EQ(terminal.pollKey(), "");
+}
+
 TEST_F(PseudoTerminal, DiscardDropsKeysTypedSoFar) {
   PosixTerminal terminal(setup());
   terminal.start();

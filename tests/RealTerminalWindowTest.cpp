@@ -79,6 +79,22 @@ TEST_F(RealTerminalWindow, ResizeTo70x20AndBackKeepsTheKeysAndTheScreen) {
   test::expectTerminalGivenBack(pane, *record);
 }
 
+// An interrupt while the window is too small leaves the screen every way out leaves,
+// empty, and not the notice asking for a larger window.
+TEST_F(RealTerminalWindow, InterruptWhileTooSmallLeavesTheScreenEmpty) {
+  TmuxSession pane;
+  pane.start(test::recordedRun(program));
+  ASSERT_TRUE(test::showsTitle(pane.waitForScreen(test::showsTitle))) << pane.capture();
+  pane.resize(70, 20);
+  ASSERT_TRUE(showsTooSmallNotice(pane.waitForScreen(showsTooSmallNotice))) << pane.capture();
+  pane.pressKeys({"C-c"});
+  const auto record = test::waitForRecord(pane);
+  ASSERT_TRUE(record) << pane.capture();
+  EXPECT_EQ(record->status, "130\n");
+  test::expectTerminalGivenBack(pane, *record);
+  EXPECT_TRUE(test::isEmpty(pane.screen())) << pane.capture();
+}
+
 // The common default window: the program runs on 24 rows, without the notice bar,
 // and moves the screen up a row when the failure report reaches row 25.
 TEST_F(RealTerminalWindow, TwentyFourRowsShowTheFailureReportOnRow25) {

@@ -19,6 +19,8 @@ namespace kv {
 namespace {
 
 constexpr std::string_view kAutowrapOff = "\x1b[?7l";
+// Ctrl+L, the key users reach for when another program has written over the screen.
+constexpr std::string_view kRedrawKey = "\x0c";
 // The set-up undone in reverse: autowrap back on, attributes reset, cursor shown.
 constexpr std::string_view kRestoreBytes = "\x1b[?7h\x1b[0m\x1b[?25h";
 
@@ -112,18 +114,26 @@ void PosixTerminal::present(const Console& screen) {
   if (!tooSmall_) draw();
 }
 
+void PosixTerminal::presentLast(const Console& screen) {
+  if (!tooSmall_) return present(screen);
+  Console emptied = screen;
+  showExitScreen(emptied);
+  shown_ = emptied;
+  draw();
+}
+
 Key PosixTerminal::pollKey() {
   if (isScripted()) return readScriptedKey();
   readInput(0);
   decoder_.expire(setup_.clock());
-  return tooSmall_ ? Key() : decoder_.takeKey();
+  return takeKey();
 }
 
 Key PosixTerminal::waitKey() {
   if (isScripted()) return readScriptedKey();
   for (;;) {
     decoder_.expire(setup_.clock());
-    if (!tooSmall_ && decoder_.hasKey()) return decoder_.takeKey();
+    if (Key key = takeKey(); !key.empty()) return key;
     readInput(millisecondsUntilDeadline());
   }
 }
@@ -140,6 +150,18 @@ void PosixTerminal::discardKeys() {
 
 void PosixTerminal::pause(std::chrono::milliseconds duration) {
   std::this_thread::sleep_for(duration);
+}
+
+// The next decoded key for the screens, or the empty key. Ctrl+L is answered here
+// with the whole screen drawn anew, so no screen ever sees it; while the window is
+// too small the keys wait.
+Key PosixTerminal::takeKey() {
+  while (!tooSmall_ && decoder_.hasKey()) {
+    Key key = decoder_.takeKey();
+    if (key != kRedrawKey) return key;
+    fitWindow();
+  }
+  return {};
 }
 
 Key PosixTerminal::readScriptedKey() {

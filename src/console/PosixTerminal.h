@@ -45,9 +45,9 @@ std::optional<WindowSize> windowSizeOf(int descriptor);
 //
 // Signals reach it through a pipe that the key waits watch: an interrupt, quit,
 // terminate or hang-up ends the run (ProgramExit, Interrupted) at the next wait;
-// suspend gives the terminal back and stops; continue and a new window size redraw
-// everything. While the window is too small it shows one line asking for a larger
-// one and hands out no keys, keeping the ones typed meanwhile.
+// suspend gives the terminal back and stops; continue, a new window size and Ctrl+L
+// redraw everything. While the window is too small it shows one line asking for a
+// larger one and hands out no keys, keeping the ones typed meanwhile.
 class PosixTerminal : public Terminal {
  public:
   explicit PosixTerminal(TerminalSetup setup);
@@ -64,6 +64,9 @@ class PosixTerminal : public Terminal {
   std::optional<int> endingSignal();
 
   void present(const Console& screen) override;
+  // Shows the screen the run leaves. A window too small for the screen is emptied, as
+  // the way out empties the screen, rather than left asking for a larger one.
+  void presentLast(const Console& screen);
   Key pollKey() override;
   Key waitKey() override;
   void discardKeys() override;
@@ -78,6 +81,7 @@ class PosixTerminal : public Terminal {
   };
 
   bool isScripted() const { return !inputIsTerminal_; }
+  Key takeKey();
   Key readScriptedKey();
   void fillScripted();
   void readInput(int timeoutMilliseconds);

@@ -20,6 +20,7 @@ constexpr std::string_view kHelp =
     "  RETURN      at the review: write KV.CNF and end\n"
     "  BACKSPACE   in a field: erase the last character typed\n"
     "  Ctrl+C      end at once, writing nothing; Ctrl+Z suspends\n"
+    "  Ctrl+L      draw the whole screen again\n"
     "\n"
     "It needs a terminal of at least 80 columns and 24 rows.\n"
     "ESCDELAY sets how many milliseconds an ESCAPE waits for the rest of a key\n"
