@@ -80,7 +80,9 @@ int main(int argc, char** argv) {
     return command.status;
   }
   const char* term = std::getenv("TERM");
-  if (const auto problem = kv::terminalProblem(term ? term : "", kv::windowSizeOf(STDOUT_FILENO))) {
+  const kv::StandardStreams streams{::isatty(STDIN_FILENO) == 1, ::isatty(STDOUT_FILENO) == 1};
+  if (const auto problem =
+          kv::terminalProblem(term ? term : "", kv::windowSizeOf(STDOUT_FILENO), streams)) {
     std::cerr << *problem << '\n';
     return 1;
   }

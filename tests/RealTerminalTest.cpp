@@ -182,6 +182,18 @@ INSTANTIATE_TEST_SUITE_P(
                "0",
                LeftOnScreen::Text,
                "kv-setup " KV_VERSION},
+        // The keyboard would go raw with nothing drawn: refused before it does.
+        WayOut{"ScreenToAFile",
+               " >screen.txt",
+               "",
+               {},
+               "",
+               "",
+               0,
+               "1",
+               LeftOnScreen::Empty,
+               "kv-setup needs its screen on the terminal it reads its keys from; standard "
+               "output is not a terminal\n"},
         WayOut{"BadArgument",
                " --colour",
                "",

@@ -13,6 +13,7 @@ struct TerminalCase {
   const char* term;
   std::optional<WindowSize> size;
   std::optional<std::string> problem;
+  StandardStreams streams = {true, true};
 };
 
 void PrintTo(const TerminalCase& terminal, std::ostream* out) {
@@ -22,7 +23,8 @@ void PrintTo(const TerminalCase& terminal, std::ostream* out) {
 class TerminalCheck : public testing::TestWithParam<TerminalCase> {};
 
 TEST_P(TerminalCheck, SaysWhatItNeedsAndWhatItFound) {
-  EXPECT_EQ(terminalProblem(GetParam().term, GetParam().size), GetParam().problem);
+  EXPECT_EQ(terminalProblem(GetParam().term, GetParam().size, GetParam().streams),
+            GetParam().problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -40,7 +42,15 @@ INSTANTIATE_TEST_SUITE_P(
         TerminalCase{"Dumb", "dumb", WindowSize{80, 25},
                      "kv-setup needs a terminal that understands ANSI escape sequences; TERM "
                      "is \"dumb\""},
-        TerminalCase{"OutputToAFile", "dumb", std::nullopt, std::nullopt}),
+        TerminalCase{"UnknownSize", "xterm", std::nullopt, std::nullopt},
+        TerminalCase{"ScreenToAFile",
+                     "xterm",
+                     std::nullopt,
+                     "kv-setup needs its screen on the terminal it reads its keys from; "
+                     "standard output is not a terminal",
+                     {true, false}},
+        TerminalCase{
+            "ScriptedKeysAndScreenToAFile", "dumb", std::nullopt, std::nullopt, {false, false}}),
     [](const testing::TestParamInfo<TerminalCase>& info) { return info.param.name; });
 
 TEST(EscapeDelay, FromTheEnvironmentWithinReason) {

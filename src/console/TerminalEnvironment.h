@@ -12,9 +12,17 @@
 
 namespace kv {
 
+// Which of the standard streams are the terminal.
+struct StandardStreams {
+  bool inputIsTerminal;
+  bool outputIsTerminal;
+};
+
 // Why the program cannot draw on this terminal, as one line for the user, or
-// nothing when it can. size is empty when the screen output is not a terminal.
-std::optional<std::string> terminalProblem(std::string_view term, std::optional<WindowSize> size);
+// nothing when it can. size is empty when the screen output is not a terminal or
+// does not know its size.
+std::optional<std::string> terminalProblem(std::string_view term, std::optional<WindowSize> size,
+                                           StandardStreams streams);
 
 // The escape delay from $ESCDELAY (milliseconds); the default when unset or not a
 // plain number, and at most one second so ESCAPE never feels dead.
