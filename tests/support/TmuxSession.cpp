@@ -107,6 +107,28 @@ void TmuxSession::type(const std::string& text) {
   tmux("send-keys -l " + shellQuote(text));
 }
 
+void TmuxSession::typeApart(const std::string& bytes, std::chrono::milliseconds gap) {
+  // With no gap, one send-keys for all the bytes, as a terminal sends one key press.
+  const std::string between =
+      gap.count() == 0
+          ? " "
+          : " \\; run-shell -d " + std::to_string(gap.count() / 1000.0) + " \\; send-keys -H ";
+  std::string arguments = "send-keys -H";
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    std::array<char, 3> hex{};
+    std::snprintf(hex.data(), hex.size(), "%02x", static_cast<unsigned char>(bytes[at]));
+    arguments += (at == 0 ? " " : between) + hex.data();
+  }
+  tmux(arguments);
+}
+
+void TmuxSession::writeToTerminal(const std::string& bytes) {
+  std::string tty = tmux("display-message -p '#{pane_tty}'");
+  while (!tty.empty() && tty.back() == '\n') tty.pop_back();
+  std::ofstream terminal(tty, std::ios::binary);
+  terminal << bytes;
+}
+
 void TmuxSession::resize(int columns, int rows) {
   tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
   columns_ = columns;

@@ -31,6 +31,11 @@ class TmuxSession {
   void pressKeys(const std::vector<std::string>& keys);
   // Types text literally.
   void type(const std::string& text);
+  // Types bytes one at a time, gap apart, as a slow link delivers a key press: tmux
+  // itself waits between them, so no client's start-up adds to the gaps.
+  void typeApart(const std::string& bytes, std::chrono::milliseconds gap);
+  // Writes bytes to the pane's terminal, over the screen, as another program would.
+  void writeToTerminal(const std::string& bytes);
   // Changes the window's size, as a user dragging its corner.
   void resize(int columns, int rows);
 
