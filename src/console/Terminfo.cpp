@@ -21,9 +21,8 @@ std::optional<TerminalAbilities> terminfoAbilities(const char* term, int descrip
   setupterm(term, descriptor, &found);
   if (found != 1) return std::nullopt;
   const TerminalAbilities abilities{tigetflag("bce") == 1, hasString("ech"), hasString("el")};
-  // The library keeps the entry as its current terminal; nothing else asks it anything.
+  // The library made the entry its current terminal; nothing else uses it, so it goes.
   del_curterm(cur_term);
-  cur_term = nullptr;
   return abilities;
 }
 
