@@ -49,7 +49,7 @@ class FuzzTerminal : public Terminal {
     require(shown_.scrolledLines == 0 && shown_.unknownSequences.empty());
   }
   Key pollKey() override { return decoder_.takeKey(); }
-  Key waitKey() override {
+  Key waitKey(const KeyRequest&) override {
     if (!decoder_.hasKey()) throw ProgramExit{ExitReason::InputExhausted};
     return decoder_.takeKey();
   }

@@ -63,7 +63,9 @@ class PosixTerminal : public Terminal {
 
   void present(const Console& screen) override;
   Key pollKey() override;
-  Key waitKey() override;
+  Key waitKey();
+  // The screen itself shows what a wait asks.
+  Key waitKey(const KeyRequest&) override { return waitKey(); }
   void discardKeys() override;
   bool isInteractive() const override { return interactive_; }
   void pause(std::chrono::milliseconds duration) override;
