@@ -89,6 +89,26 @@ struct Equivalent {
 const std::string kReadmeAnswers = "\n\n2\n\n\n\n2\n\n\n\n\n\n\n\n\n\nn\n\nn\n\nn\n\nn\n\n";
 const std::string kReadmeKeys = "\r\r2\r\r\r2\r\r\r\r\r\r\r\r\rn\rn\rn\rn\r";
 
+// The README's printf example whose bytes begin with start, "\\r" and "\\n" made
+// control bytes.
+std::string readmeExample(std::string_view start) {
+  const std::string readme = test::readFile(KV_SOURCE_DIR "/README.md");
+  const std::size_t begin = readme.find("printf '" + std::string(start));
+  if (begin == std::string::npos) return {};
+  std::string bytes;
+  for (std::size_t at = begin + 8; at < readme.size() && readme[at] != '\''; ++at) {
+    const bool escaped = readme[at] == '\\';
+    bytes += !escaped ? readme[at] : readme[at + 1] == 'r' ? '\r' : '\n';
+    if (escaped) ++at;
+  }
+  return bytes;
+}
+
+TEST(PlainMode, ReadmeShowsTheAnswersFileOfItsScriptedExample) {
+  EXPECT_EQ(readmeExample("\\r"), kReadmeKeys);
+  EXPECT_EQ(readmeExample("\\n"), kReadmeAnswers);
+}
+
 const Equivalent kEquivalents[] = {
     {"TypicalRun", kTypicalAnswers, kTypicalKeys, kTypicalFile},
     {"ReadmeExample", kReadmeAnswers, kReadmeKeys,
