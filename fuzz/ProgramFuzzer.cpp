@@ -1,13 +1,10 @@
 // The whole program in-process, fed arbitrary key bytes: it never crashes or hangs,
 // the terminal it draws on always shows the model, and every KV.CNF it writes has
 // eleven lines of a quoted value of 0 to 40 characters " " to "~" and CR LF.
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "FuzzRun.h"
 #include "console/KeyDecoder.h"
 #include "console/Renderer.h"
 #include "console/Terminal.h"
@@ -20,9 +17,7 @@ namespace {
 
 using namespace kv;
 
-void require(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzz::require;
 
 // Keys decoded from the input as the real terminal decodes them, and a screen drawn
 // by the real renderer into a model terminal.
@@ -49,7 +44,7 @@ class FuzzTerminal : public Terminal {
     require(shown_.scrolledLines == 0 && shown_.unknownSequences.empty());
   }
   Key pollKey() override { return decoder_.takeKey(); }
-  Key waitKey() override {
+  Key waitKey(const KeyRequest&) override {
     if (!decoder_.hasKey()) throw ProgramExit{ExitReason::InputExhausted};
     return decoder_.takeKey();
   }
@@ -66,38 +61,6 @@ class FuzzTerminal : public Terminal {
   int frames_ = 0;
 };
 
-// One directory for the whole fuzzing process, on a memory file system where there
-// is one, since the writer syncs to disk.
-const std::filesystem::path& workDirectory() {
-  static const std::filesystem::path directory = [] {
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm") && ::access("/dev/shm", W_OK) == 0
-            ? std::filesystem::path("/dev/shm")
-            : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "kv-fuzz-XXXXXX").string();
-    require(::mkdtemp(pattern.data()) != nullptr);
-    return std::filesystem::path(pattern);
-  }();
-  static const bool removedAtExit = std::atexit([] {
-                                      std::error_code ignored;
-                                      std::filesystem::remove_all(workDirectory(), ignored);
-                                    }) == 0;
-  require(removedAtExit);
-  return directory;
-}
-
-void requireConfigFile(const std::string& contents) {
-  std::size_t at = 0;
-  for (int line = 0; line < kEntryCount; ++line) {
-    require(at < contents.size() && contents[at] == '"');
-    const std::size_t close = contents.find("\"\r\n", at + 1);
-    require(close != std::string::npos && close - at - 1 <= 40);
-    for (std::size_t i = at + 1; i < close; ++i) require(contents[i] >= ' ' && contents[i] <= '~');
-    at = close + 3;
-  }
-  require(at == contents.size());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -108,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view keys(reinterpret_cast<const char*>(data), size);
   FuzzTerminal terminal(keys.substr(size > 0 ? 1 : 0), (mode & 4) != 0, drawing);
 
-  const std::filesystem::path& directory = workDirectory();
+  const std::filesystem::path& directory = fuzz::workDirectory();
   const std::filesystem::path file = directory / "kv.cnf";
   std::filesystem::remove(file);
   Session session(terminal, directory);
@@ -122,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (std::filesystem::exists(file)) {
     require(names == 1 && reason == ExitReason::Restored);
     const std::string contents = test::readFile(file);
-    requireConfigFile(contents);
+    fuzz::requireConfigFile(contents);
     require(contents == formatConfigFile(session.values));
   } else {
     require(names == 0);

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "console/PlainTerminal.h"
+#include "console/PosixLineDevice.h"
 #include "console/PosixTerminal.h"
 #include "console/TerminalEnvironment.h"
 #include "console/TerminalSignals.h"
@@ -56,8 +58,21 @@ int run(kv::PosixTerminal& terminal) {
   return exitStatusOf(reason);
 }
 
+// Plain mode: the same run, said in lines and answered in lines.
+int run(kv::PosixLineDevice& device) {
+  device.start();
+  kv::PlainTerminal terminal(device);
+  kv::Session session(terminal, ".");
+  const kv::ExitReason reason = kv::runProgram(session);
+  terminal.finish(session.console);
+  device.restore();
+  if (session.unconfirmedWrite) warnUnconfirmed(*session.unconfirmedWrite);
+  return exitStatusOf(reason);
+}
+
 // Runs the program and gives the terminal back on every way out; the exit status.
-int runInTerminal(kv::PosixTerminal& terminal) {
+template <typename Device>
+int runInTerminal(Device& terminal) {
   try {
     return run(terminal);
   } catch (const kv::TerminalError& failure) {
@@ -70,6 +85,15 @@ int runInTerminal(kv::PosixTerminal& terminal) {
   return 1;
 }
 
+// A signal that asked the run to end ends the process too, once the terminal is back,
+// so the shell and any calling script see it.
+template <typename Device>
+int runAndEnd(Device& terminal) {
+  const int status = runInTerminal(terminal);
+  if (const auto signal = terminal.endingSignal()) kv::endBySignal(*signal);
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,16 +104,16 @@ int main(int argc, char** argv) {
     return command.status;
   }
   const char* term = std::getenv("TERM");
+  if (command.plain || kv::choosesPlainMode(term ? term : "", ::isatty(STDIN_FILENO) == 1,
+                                            ::isatty(STDOUT_FILENO) == 1)) {
+    kv::PosixLineDevice device(STDIN_FILENO, STDOUT_FILENO);
+    return runAndEnd(device);
+  }
   const kv::StandardStreams streams{::isatty(STDIN_FILENO) == 1, ::isatty(STDOUT_FILENO) == 1};
-  if (const auto problem =
-          kv::terminalProblem(term ? term : "", kv::windowSizeOf(STDOUT_FILENO), streams)) {
+  if (const auto problem = kv::terminalProblem(kv::windowSizeOf(STDOUT_FILENO), streams)) {
     std::cerr << *problem << '\n';
     return 1;
   }
   kv::PosixTerminal terminal(setupFromEnvironment());
-  const int status = runInTerminal(terminal);
-  // A signal that asked the run to end ends the process too, now that the terminal is
-  // back, so the shell and any calling script see it.
-  if (const auto signal = terminal.endingSignal()) kv::endBySignal(*signal);
-  return status;
+  return runAndEnd(terminal);
 }

@@ -10,7 +10,6 @@ using namespace std::chrono_literals;
 
 struct TerminalCase {
   const char* name;
-  const char* term;
   std::optional<WindowSize> size;
   std::optional<std::string> problem;
   StandardStreams streams = {true, true};
@@ -23,35 +22,47 @@ void PrintTo(const TerminalCase& terminal, std::ostream* out) {
 class TerminalCheck : public testing::TestWithParam<TerminalCase> {};
 
 TEST_P(TerminalCheck, SaysWhatItNeedsAndWhatItFound) {
-  EXPECT_EQ(terminalProblem(GetParam().term, GetParam().size, GetParam().streams),
-            GetParam().problem);
+  EXPECT_EQ(terminalProblem(GetParam().size, GetParam().streams), GetParam().problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TerminalCheck,
     testing::Values(
-        TerminalCase{"WholeScreen", "xterm", WindowSize{80, 25}, std::nullopt},
-        TerminalCase{"CommonDefaultWindow", "xterm", WindowSize{80, 24}, std::nullopt},
-        TerminalCase{"Larger", "screen", WindowSize{200, 60}, std::nullopt},
-        TerminalCase{"TooNarrow", "xterm", WindowSize{79, 40},
+        TerminalCase{"WholeScreen", WindowSize{80, 25}, std::nullopt},
+        TerminalCase{"CommonDefaultWindow", WindowSize{80, 24}, std::nullopt},
+        TerminalCase{"Larger", WindowSize{200, 60}, std::nullopt},
+        TerminalCase{"TooNarrow", WindowSize{79, 40},
                      "kv-setup needs a terminal of at least 80 columns and 24 rows; this one "
                      "has 79 columns and 40 rows"},
-        TerminalCase{"TooShort", "xterm", WindowSize{132, 23},
+        TerminalCase{"TooShort", WindowSize{132, 23},
                      "kv-setup needs a terminal of at least 80 columns and 24 rows; this one "
                      "has 132 columns and 23 rows"},
-        TerminalCase{"Dumb", "dumb", WindowSize{80, 25},
-                     "kv-setup needs a terminal that understands ANSI escape sequences; TERM "
-                     "is \"dumb\""},
-        TerminalCase{"UnknownSize", "xterm", std::nullopt, std::nullopt},
+        TerminalCase{"UnknownSize", std::nullopt, std::nullopt},
         TerminalCase{"ScreenToAFile",
-                     "xterm",
                      std::nullopt,
                      "kv-setup needs its screen on the terminal it reads its keys from; "
                      "standard output is not a terminal",
                      {true, false}},
-        TerminalCase{
-            "ScriptedKeysAndScreenToAFile", "dumb", std::nullopt, std::nullopt, {false, false}}),
+        TerminalCase{"ScriptedKeysAndScreenToAFile", std::nullopt, std::nullopt, {false, false}}),
     [](const testing::TestParamInfo<TerminalCase>& info) { return info.param.name; });
+
+// A dumb terminal gets plain mode wherever a user sits at it; a script that pipes
+// both ways keeps the scripted mode whatever TERM says.
+TEST(PlainMode, ChosenForADumbTerminalWithAUserAtIt) {
+  struct Case {
+    const char* term;
+    bool inputIsTerminal;
+    bool outputIsTerminal;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"dumb", true, true, true},    {"dumb", true, false, true},  {"dumb", false, true, true},
+      {"dumb", false, false, false}, {"xterm", true, true, false}, {"", true, true, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(choosesPlainMode(c.term, c.inputIsTerminal, c.outputIsTerminal), c.plain)
+        << c.term << " " << c.inputIsTerminal << c.outputIsTerminal;
+}
 
 TEST(EscapeDelay, FromTheEnvironmentWithinReason) {
   EXPECT_EQ(escapeDelayFrom(nullptr), KeyDecoder::kDefaultEscapeDelay);

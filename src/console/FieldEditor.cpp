@@ -17,9 +17,10 @@ void showInField(Console& console, int startColumn, std::string_view text) {
 }
 
 // The next key the field can use; every other key is taken and dropped.
-Key readFieldKey(const Console& console, Terminal& terminal, bool takesBackspace) {
+Key readFieldKey(const Console& console, Terminal& terminal, const KeyRequest& field,
+                 bool takesBackspace) {
   for (;;) {
-    Key key = nextKey(console, terminal);
+    Key key = nextKey(console, terminal, field);
     if (key == kReturn || isPrintable(key)) return key;
     if (takesBackspace && key == kBackspace) return key;
   }
@@ -35,13 +36,14 @@ void eraseLast(Console& console, Text& working) {
 }
 
 // The first printable key throws the old value away: the field starts anew with it.
-Text typeNewValue(Console& console, Terminal& terminal, int startColumn, std::size_t width,
-                  const Key& first) {
-  showInField(console, startColumn, repeatChar(' ', static_cast<int>(width)));
+Text typeNewValue(Console& console, Terminal& terminal, const KeyRequest& field, const Key& first) {
+  const int startColumn = field.firstColumn;
+  const auto width = static_cast<std::size_t>(field.width());
+  showInField(console, startColumn, repeatChar(' ', field.width()));
   Text working = first;
   console.print(first);
   for (;;) {
-    const Key key = readFieldKey(console, terminal, true);
+    const Key key = readFieldKey(console, terminal, field, true);
     if (key == kReturn) return working;
     if (key == kBackspace) {
       if (console.cursorColumn() > startColumn) eraseLast(console, working);
@@ -56,13 +58,12 @@ Text typeNewValue(Console& console, Terminal& terminal, int startColumn, std::si
 
 void editField(Console& console, Terminal& terminal, Text& value, int startColumn, int endColumn,
                int foreground, int background) {
-  const int width = endColumn - startColumn + 1;
-  Text working = padToWidth(value, width);
+  const KeyRequest field = KeyRequest::field(startColumn, endColumn);
+  Text working = padToWidth(value, field.width());
   console.setColours(foreground, background);
   showInField(console, startColumn, working);
-  const Key first = readFieldKey(console, terminal, false);
-  if (first != kReturn)
-    working = typeNewValue(console, terminal, startColumn, static_cast<std::size_t>(width), first);
+  const Key first = readFieldKey(console, terminal, field, false);
+  if (first != kReturn) working = typeNewValue(console, terminal, field, first);
   value = trimBlanks(working);
 }
 

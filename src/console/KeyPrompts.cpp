@@ -6,11 +6,16 @@
 
 namespace kv {
 
+namespace {
+// RETURN and ESCAPE: the only keys a continue prompt takes.
+constexpr std::string_view kContinueKeys = "\r\x1b";
+}  // namespace
+
 void awaitContinue(Console& console, Terminal& terminal) {
   console.tabTo(kPromptColumn);
   console.print("Press RETURN to continue or ESCAPE to end. ");
   for (;;) {
-    const Key key = nextKey(console, terminal);
+    const Key key = nextKey(console, terminal, KeyRequest::choice(kContinueKeys, false));
     if (key == kReturn) return;
     if (key == kEscape) restoreAndExit(console);
   }
@@ -19,7 +24,7 @@ void awaitContinue(Console& console, Terminal& terminal) {
 Key readChoiceKey(const Console& console, Terminal& terminal, std::string_view accepted,
                   bool fold) {
   for (;;) {
-    Key key = nextKey(console, terminal);
+    Key key = nextKey(console, terminal, KeyRequest::choice(accepted, fold));
     if (fold) key = foldToUpper(key);
     if (key.size() == 1 && accepted.find(key[0]) != std::string_view::npos) return key;
   }

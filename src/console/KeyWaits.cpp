@@ -2,14 +2,14 @@
 
 namespace kv {
 
-Key nextKey(const Console& console, Terminal& terminal) {
+Key nextKey(const Console& console, Terminal& terminal, const KeyRequest& request) {
   terminal.present(console);
-  return terminal.waitKey();
+  return terminal.waitKey(request);
 }
 
 void waitAnyKey(const Console& console, Terminal& terminal) {
   terminal.discardKeys();
-  nextKey(console, terminal);
+  nextKey(console, terminal, KeyRequest{});
 }
 
 }  // namespace kv

@@ -68,7 +68,9 @@ class PosixTerminal : public Terminal {
   // the way out empties the screen, rather than left asking for a larger one.
   void presentLast(const Console& screen);
   Key pollKey() override;
-  Key waitKey() override;
+  Key waitKey();
+  // The screen itself shows what a wait asks.
+  Key waitKey(const KeyRequest&) override { return waitKey(); }
   void discardKeys() override;
   bool isInteractive() const override { return interactive_; }
   void pause(std::chrono::milliseconds duration) override;

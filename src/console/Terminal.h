@@ -4,6 +4,7 @@
 
 #include "console/Console.h"
 #include "console/Key.h"
+#include "console/KeyRequest.h"
 
 namespace kv {
 
@@ -18,8 +19,9 @@ class Terminal {
   virtual void present(const Console& screen) = 0;
   // The oldest waiting key, or the empty key at once when none waits.
   virtual Key pollKey() = 0;
-  // The oldest waiting key, blocking until one arrives.
-  virtual Key waitKey() = 0;
+  // The oldest waiting key, blocking until one arrives. request says what the wait asks
+  // for; a terminal that shows the whole screen has no use for it.
+  virtual Key waitKey(const KeyRequest& request) = 0;
   // Drops every key typed so far.
   virtual void discardKeys() = 0;
   // Both keyboard and screen are the terminal itself, not a file or pipe.

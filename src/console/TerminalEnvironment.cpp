@@ -11,20 +11,22 @@ namespace {
 constexpr std::chrono::milliseconds kLongestEscapeDelay{1000};
 }  // namespace
 
-std::optional<std::string> terminalProblem(std::string_view term, std::optional<WindowSize> size,
+std::optional<std::string> terminalProblem(std::optional<WindowSize> size,
                                            StandardStreams streams) {
   // The keyboard would go raw with nothing drawn: a run that looks hung.
   if (streams.inputIsTerminal && !streams.outputIsTerminal)
     return "kv-setup needs its screen on the terminal it reads its keys from; standard output "
            "is not a terminal";
   if (!size) return std::nullopt;  // output to a file or pipe: no terminal to check
-  if (term == "dumb")
-    return "kv-setup needs a terminal that understands ANSI escape sequences; TERM is \"dumb\"";
   if (!screenFits(size))
     return "kv-setup needs a terminal of at least " + std::to_string(kScreenColumns) +
            " columns and " + std::to_string(kFewestRows) + " rows; this one has " +
            std::to_string(size->columns) + " columns and " + std::to_string(size->rows) + " rows";
   return std::nullopt;
+}
+
+bool choosesPlainMode(std::string_view term, bool inputIsTerminal, bool outputIsTerminal) {
+  return term == "dumb" && (inputIsTerminal || outputIsTerminal);
 }
 
 std::chrono::milliseconds escapeDelayFrom(const char* value) {

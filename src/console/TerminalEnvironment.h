@@ -21,8 +21,11 @@ struct StandardStreams {
 // Why the program cannot draw on this terminal, as one line for the user, or
 // nothing when it can. size is empty when the screen output is not a terminal or
 // does not know its size.
-std::optional<std::string> terminalProblem(std::string_view term, std::optional<WindowSize> size,
-                                           StandardStreams streams);
+std::optional<std::string> terminalProblem(std::optional<WindowSize> size, StandardStreams streams);
+
+// Plain mode for a terminal that cannot place the cursor: TERM is "dumb" and a user is
+// there, at the keyboard or the screen. Scripts that pipe both keep the scripted mode.
+bool choosesPlainMode(std::string_view term, bool inputIsTerminal, bool outputIsTerminal);
 
 // The escape delay from $ESCDELAY (milliseconds); the default when unset or not a
 // plain number, and at most one second so ESCAPE never feels dead.

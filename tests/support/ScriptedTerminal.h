@@ -10,9 +10,20 @@
 
 namespace kv::test {
 
+// A request as a wait made it, kept beyond the wait.
+struct AskedFor {
+  KeyRequest::Kind kind;
+  std::string accepted;
+  bool fold;
+  int firstColumn;
+  int lastColumn;
+  bool operator==(const AskedFor&) const = default;
+};
+
 // A terminal whose keys are scripted and whose screen is the model itself. Every
-// present() is kept, so a test can look at the screen at each wait. When the script
-// runs out, the run ends as with redirected input.
+// present() and every request is kept, so a test can look at the screen and at what
+// was asked at each wait. When the script runs out, the run ends as with redirected
+// input.
 class ScriptedTerminal : public Terminal {
  public:
   explicit ScriptedTerminal(std::initializer_list<std::string> keys = {}, bool interactive = false)
@@ -31,7 +42,13 @@ class ScriptedTerminal : public Terminal {
     keys_.pop_front();
     return key;
   }
-  Key waitKey() override {
+  Key waitKey(const KeyRequest& request) override {
+    requests.push_back({request.kind, std::string(request.accepted), request.fold,
+                        request.firstColumn, request.lastColumn});
+    return waitKey();
+  }
+  // The next scripted key; tests that play a user override it.
+  virtual Key waitKey() {
     if (keys_.empty()) throw ProgramExit{ExitReason::InputExhausted};
     return pollKey();
   }
@@ -45,6 +62,7 @@ class ScriptedTerminal : public Terminal {
   std::size_t keysLeft() const { return keys_.size(); }
 
   std::vector<Console> frames;
+  std::vector<AskedFor> requests;
   int discards = 0;
   int pauses = 0;
   bool discardClears = false;

@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/PlainTerminal.h"
+#include "flow/Driver.h"
+#include "support/ScriptedLines.h"
+#include "support/ScriptedTerminal.h"
+#include "support/TemporaryDirectory.h"
+
+namespace kv {
+namespace {
+
+// Answer lines, each ended by a line feed.
+std::string lines(std::initializer_list<std::string_view> answers) {
+  std::string text;
+  for (const std::string_view answer : answers) (text += answer) += '\n';
+  return text;
+}
+
+// The key story of TypicalRunTest, one line an answer: both pages, port 1, keep ATZ,
+// speed 2400, keep the next four, name the first two transfer programs and decline
+// the others, then at the review change the speed to 1200 and write the file.
+const std::string kTypicalAnswers =
+    lines({"", "",  "1", "", "",  "", "2", "",  "", "",  "",  "",  "", "", "",
+           "", "Y", "",  "", "y", "", "",  "N", "", "n", "C", "1", "", ""});
+const std::string kTypicalKeys = "\r\r1\r\r\r2\r\r\r\r\r\r\r\r\rY\r\ry\r\rN\rnC1\r\r";
+const std::string kTypicalFile =
+    "\"1\"\r\n\"ATZ\"\r\n\"1200\"\r\n\"ATDT\"\r\n\"9999\"\r\n\"45\"\r\n\"10\"\r\n"
+    "\"ZMODEMU\"\r\n\"ZMODEMD\"\r\n\" \"\r\n\" \"\r\n";
+
+struct Outcome {
+  ExitReason reason;
+  std::string conversation;  // what was said, with each line read after "> "
+  std::string output;        // what was said
+  std::optional<std::string> file;
+  int discards = 0;
+  int pauses = 0;
+};
+
+std::optional<std::string> fileIn(const std::filesystem::path& directory) {
+  const auto file = directory / "kv.cnf";
+  if (!std::filesystem::exists(file)) return std::nullopt;
+  return test::readFile(file);
+}
+
+Outcome runPlain(const std::string& answers, const std::filesystem::path& directory,
+                 bool interactive = false) {
+  test::ScriptedLines device(answers, interactive);
+  PlainTerminal terminal(device);
+  Session session(terminal, directory);
+  const ExitReason reason = runProgram(session);
+  terminal.finish(session.console);
+  return {reason,          device.conversation, device.output, fileIn(directory),
+          device.discards, device.pauses};
+}
+
+Outcome runKeys(const std::string& keys, const std::filesystem::path& directory) {
+  test::ScriptedTerminal terminal;
+  terminal.typeEach(keys);
+  Session session(terminal, directory);
+  return {runProgram(session), {}, {}, fileIn(directory)};
+}
+
+// The golden holds what plain mode says, with each line it reads after "> " where it
+// reads it: the dialogue a user at a terminal sees.
+TEST(PlainMode, TypicalRunReadsAsItsGolden) {
+  const test::TemporaryDirectory scratch;
+  const Outcome plain = runPlain(kTypicalAnswers, scratch.path());
+  EXPECT_EQ(plain.reason, ExitReason::Restored);
+  EXPECT_EQ(plain.conversation,
+            test::readFile(KV_SOURCE_DIR "/tests/goldens/typical-run-plain.txt"));
+  EXPECT_TRUE(test::isPlainText(plain.output));
+  EXPECT_EQ(plain.file, kTypicalFile);
+}
+
+struct Equivalent {
+  const char* name;
+  std::string answers;
+  std::string keys;
+  std::string file;
+};
+
+// The README's scripted example and its answers file.
+const std::string kReadmeAnswers = "\n\n2\n\n\n\n2\n\n\n\n\n\n\n\n\n\nn\n\nn\n\nn\n\nn\n\n";
+const std::string kReadmeKeys = "\r\r2\r\r\r2\r\r\r\r\r\r\r\r\rn\rn\rn\rn\r";
+
+// The README's printf example whose bytes begin with start, "\\r" and "\\n" made
+// control bytes.
+std::string readmeExample(std::string_view start) {
+  const std::string readme = test::readFile(KV_SOURCE_DIR "/README.md");
+  const std::size_t begin = readme.find("printf '" + std::string(start));
+  if (begin == std::string::npos) return {};
+  std::string bytes;
+  for (std::size_t at = begin + 8; at < readme.size() && readme[at] != '\''; ++at) {
+    const bool escaped = readme[at] == '\\';
+    bytes += !escaped ? readme[at] : readme[at + 1] == 'r' ? '\r' : '\n';
+    if (escaped) ++at;
+  }
+  return bytes;
+}
+
+TEST(PlainMode, ReadmeShowsTheAnswersFileOfItsScriptedExample) {
+  EXPECT_EQ(readmeExample("\\r"), kReadmeKeys);
+  EXPECT_EQ(readmeExample("\\n"), kReadmeAnswers);
+}
+
+const Equivalent kEquivalents[] = {
+    {"TypicalRun", kTypicalAnswers, kTypicalKeys, kTypicalFile},
+    {"ReadmeExample", kReadmeAnswers, kReadmeKeys,
+     "\"2\"\r\n\"ATZ\"\r\n\"2400\"\r\n\"ATDT\"\r\n\"9999\"\r\n\"45\"\r\n\"10\"\r\n"
+     "\" \"\r\n\" \"\r\n\" \"\r\n\" \"\r\n"},
+    // Typed values: capitals for the modem commands, a line of one blank empties a
+    // field, trailing blanks go, and a value is typed into entry 11 before the review.
+    {"TypedValues", lines({"",        "",
+                           "2",       "",
+                           "at&f1  ", "",
+                           "3",       "",
+                           "atdp9w",  "",
+                           "1234",    "",
+                           "30",      "",
+                           "25",      "",
+                           "y",       "DSZ u",
+                           "",        "Y",
+                           " ",       "",
+                           "n",       "",
+                           "y",       "Puma r c:\\zip\\",
+                           "C",       "1",
+                           "",        ""}),
+     "\r\r2\rat&f1  \r\r3\ratdp9w\r\r1234\r\r30\r\r25\r\ryDSZ u\r\rY \r\rn\ryPuma r c:\\zip\\\r"
+     "C1\r\r\r",
+     "\"2\"\r\n\"AT&F1\"\r\n\"1200\"\r\n\"ATDP9W\"\r\n\"1234\"\r\n\"30\"\r\n\"25\"\r\n"
+     "\"DSZ u\"\r\n\"\"\r\n\" \"\r\n\"Puma r c:\\zip\\\"\r\n"},
+    // Refused lines hand out no key: the run goes on as if they were never typed.
+    {"RefusedLinesLeaveNoTrace",
+     lines({"",
+            "x",
+            "",
+            "3",
+            "",
+            "1",
+            "yes",
+            "",
+            "",
+            "atz                                       x",
+            "",
+            "",
+            "4",
+            "2",
+            "",
+            "",
+            "",
+            "12345",
+            "9",
+            "",
+            "",
+            "",
+            "",
+            "",
+            "",
+            "",
+            "n",
+            "",
+            "n",
+            "",
+            "n",
+            "",
+            "n",
+            "z",
+            "\x1b"
+            "c",
+            "\t",
+            ""}),
+     "\r\r1\r\r\r2\r\r\r9\r\r\r\r\r\r\rn\rn\rn\rn\r",
+     "\"1\"\r\n\"ATZ\"\r\n\"2400\"\r\n\"ATDT\"\r\n\"9\"\r\n\"45\"\r\n\"10\"\r\n"
+     "\" \"\r\n\" \"\r\n\" \"\r\n\" \"\r\n"},
+};
+
+class PlainAnswersFile : public testing::TestWithParam<Equivalent> {};
+
+// An answers file writes, byte for byte, the file its keys write on the full screen.
+TEST_P(PlainAnswersFile, WritesTheFileTheKeysWrite) {
+  const test::TemporaryDirectory plainDirectory;
+  const test::TemporaryDirectory keysDirectory;
+  const Outcome plain = runPlain(GetParam().answers, plainDirectory.path());
+  const Outcome keys = runKeys(GetParam().keys, keysDirectory.path());
+  EXPECT_EQ(plain.reason, ExitReason::Restored);
+  EXPECT_EQ(keys.reason, ExitReason::Restored);
+  EXPECT_EQ(plain.file, GetParam().file);
+  EXPECT_EQ(keys.file, GetParam().file);
+  EXPECT_TRUE(test::isPlainText(plain.output));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlainAnswersFile, testing::ValuesIn(kEquivalents),
+                         [](const testing::TestParamInfo<Equivalent>& info) {
+                           return std::string(info.param.name);
+                         });
+
+struct Exchange {
+  const char* name;
+  std::string answers;
+  std::string said;  // a part of the conversation, answers after "> "
+};
+
+const std::string kContinue = "Press RETURN to continue or ESCAPE to end.\n";
+
+const Exchange kExchanges[] = {
+    {"ContinueNamesItsKeys", lines({"x"}),
+     "> x\nPlease answer an empty line or ESCAPE.\n" + kContinue},
+    {"PortNamesItsKeys", lines({"", "", "", "3", "2"}),
+     "Select COM1 or COM2 by pressing 1 or 2:\n> \nPlease answer 1 or 2.\n"
+     "Select COM1 or COM2 by pressing 1 or 2:\n> 3\nPlease answer 1 or 2.\n"
+     "Select COM1 or COM2 by pressing 1 or 2:\n> 2\n2\n" +
+         kContinue},
+    {"FieldNamesItsWidth", lines({"", "", "1", "", "", "", "2", "", "", "", "12345", "12"}),
+     "Four phone number digits: [9999]\n> 12345\nPlease type at most 4 characters.\n"
+     "Four phone number digits: [9999]\n> 12\n" +
+         kContinue},
+    {"SpeedIsEchoed", lines({"", "", "1", "", "", "", "3"}),
+     "Select 300, 1200 or 2400 by pressing 3, 1 or 2:\n> 3\n300\n" + kContinue},
+    {"YesAsksForTheName",
+     lines({"", "", "1", "", "", "", "2", "", "", "", "", "", "", "", "", "", "y"}),
+     "Enter a file name?  Press Y for Yes, N for No:\n> y\nY\nFile name: [ZMODEMU]\n"},
+};
+
+class PlainExchange : public testing::TestWithParam<Exchange> {};
+
+TEST_P(PlainExchange, SaysWhatItShould) {
+  const test::TemporaryDirectory scratch;
+  const Outcome plain = runPlain(GetParam().answers, scratch.path());
+  EXPECT_EQ(plain.reason, ExitReason::InputExhausted);
+  EXPECT_NE(plain.conversation.find(GetParam().said), std::string::npos) << plain.conversation;
+  EXPECT_FALSE(plain.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlainExchange, testing::ValuesIn(kExchanges),
+                         [](const testing::TestParamInfo<Exchange>& info) {
+                           return std::string(info.param.name);
+                         });
+
+struct WayOut {
+  const char* name;
+  std::string answers;
+  ExitReason reason;
+};
+
+// Every way out but the review's empty line writes nothing.
+TEST(PlainMode, WaysOutWriteNothing) {
+  const WayOut ways[] = {
+      {"NoInput", "", ExitReason::InputExhausted},
+      {"EndOfInputInAField", lines({"", "", "1", ""}) + "at&f", ExitReason::InputExhausted},
+      {"EscapeAtTheFirstPage", lines({"\x1b"}), ExitReason::Restored},
+      {"EscapeAtTheReview", kTypicalAnswers.substr(0, kTypicalAnswers.size() - 1) + "\x1b\n",
+       ExitReason::Restored},
+  };
+  for (const WayOut& way : ways) {
+    const test::TemporaryDirectory scratch;
+    const Outcome plain = runPlain(way.answers, scratch.path());
+    EXPECT_EQ(plain.reason, way.reason) << way.name;
+    EXPECT_FALSE(plain.file) << way.name;
+    EXPECT_TRUE(test::isPlainText(plain.output)) << way.name;
+  }
+}
+
+// A KV.CNF that cannot be written: the report's line follows the review, and on a
+// terminal its question too, said once, answered by any line.
+TEST(PlainMode, FailureReportIsSaidAsLines) {
+  const std::string review =
+      "Press ESCAPE to end without writing file.\nPress ABCDEFGHIJK to change any one entry.\n"
+      "> \n";
+  const std::string report = "Path/File access error in module KV-SETUP at address 1A2F:0041\n";
+  for (const bool interactive : {false, true}) {
+    SCOPED_TRACE(interactive ? "interactive" : "redirected");
+    const test::TemporaryDirectory scratch;
+    test::writeFile(scratch.path() / "kv.cnf", "old");
+    ::chmod((scratch.path() / "kv.cnf").c_str(), 0444);
+    const Outcome plain = runPlain(kTypicalAnswers + "any\n", scratch.path(), interactive);
+    EXPECT_EQ(plain.reason, ExitReason::Reported);
+    const std::string end = interactive
+                                ? review + report + "Hit any key to return to system\n> any\n"
+                                : review + report;
+    EXPECT_TRUE(plain.conversation.ends_with(end)) << plain.conversation;
+    EXPECT_EQ(plain.discards, interactive ? 1 : 0);
+    EXPECT_EQ(plain.pauses, interactive ? 1 : 0);
+    EXPECT_EQ(plain.file, "old");
+  }
+}
+
+// Each wait tells the terminal what it asks: what plain mode says and takes rests on it.
+TEST(PlainMode, EveryWaitSaysWhatItAsks) {
+  test::ScriptedTerminal terminal;
+  terminal.typeEach(kTypicalKeys);
+  const test::TemporaryDirectory scratch;
+  Session session(terminal, scratch.path());
+  runProgram(session);
+  using Kind = KeyRequest::Kind;
+  const std::string continueKeys = "\r\x1b";
+  const std::string reviewKeys =
+      "\r\x1b"
+      "ABCDEFGHIJK";
+  const std::pair<std::size_t, test::AskedFor> asked[] = {
+      {0, {Kind::Choice, continueKeys, false, 0, 0}}, {2, {Kind::Choice, "12", false, 0, 0}},
+      {4, {Kind::Field, "", false, 24, 63}},          {6, {Kind::Choice, "312", false, 0, 0}},
+      {10, {Kind::Field, "", false, 27, 30}},         {16, {Kind::Choice, "YN", true, 0, 0}},
+      {17, {Kind::Field, "", false, 12, 51}},         {25, {Kind::Choice, reviewKeys, true, 0, 0}},
+  };
+  ASSERT_EQ(terminal.requests.size(), kTypicalKeys.size());
+  for (const auto& [wait, request] : asked) EXPECT_EQ(terminal.requests[wait], request) << wait;
+}
+
+}  // namespace
+}  // namespace kv

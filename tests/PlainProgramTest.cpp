@@ -1,0 +1,87 @@
+// The built programs in plain mode, with files for input and output as a script
+// would run them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "console/PlainTerminal.h"
+#include "flow/Driver.h"
+#include "support/ScriptedLines.h"
+#include "support/TemporaryDirectory.h"
+#include "support/TmuxSession.h"
+
+namespace kv {
+namespace {
+
+// The README's scripted example, and the answers file that stands for it.
+const std::string kKeys = "\r\r2\r\r\r2\r\r\r\r\r\r\r\r\rn\rn\rn\rn\r";
+const std::string kAnswers = "\n\n2\n\n\n\n2\n\n\n\n\n\n\n\n\n\nn\n\nn\n\nn\n\nn\n\n";
+
+// Runs a shell command line in directory; the exit status.
+int runIn(const std::filesystem::path& directory, const std::string& command) {
+  const std::string line = "cd " + test::shellQuote(directory.string()) + " && " + command;
+  const int status = std::system(line.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What plain mode says in-process for the same answers.
+std::string saidInProcess(const std::string& answers) {
+  const test::TemporaryDirectory scratch;
+  test::ScriptedLines device(answers);
+  PlainTerminal terminal(device);
+  Session session(terminal, scratch.path());
+  runProgram(session);
+  terminal.finish(session.console);
+  return device.output;
+}
+
+struct Binary {
+  const char* name;
+  const char* path;
+};
+
+class PlainProgram : public testing::TestWithParam<Binary> {
+ protected:
+  const std::string program = test::shellQuote(GetParam().path);
+};
+
+// kv-setup --plain <answers writes, byte for byte, the KV.CNF that the keys write on
+// the full screen, and says the lines the in-process run says, without a control byte.
+TEST_P(PlainProgram, AnswersFileWritesWhatTheKeysWrite) {
+  const test::TemporaryDirectory plain;
+  const test::TemporaryDirectory keys;
+  test::writeFile(plain.path() / "answers", kAnswers);
+  test::writeFile(keys.path() / "keys", kKeys);
+  ASSERT_EQ(runIn(plain.path(), program + " --plain <answers >out 2>err"), 0);
+  ASSERT_EQ(runIn(keys.path(), program + " <keys >/dev/null 2>err"), 0);
+
+  const std::string written = test::readFile(plain.path() / "kv.cnf");
+  EXPECT_EQ(written, test::readFile(keys.path() / "kv.cnf"));
+  EXPECT_EQ(written.size(), 68u);
+  const std::string out = test::readFile(plain.path() / "out");
+  EXPECT_TRUE(test::isPlainText(out));
+  EXPECT_EQ(out, saidInProcess(kAnswers));
+  EXPECT_EQ(test::readFile(plain.path() / "err"), "");
+}
+
+// A script that pipes keys both ways with TERM=dumb keeps the scripted mode.
+TEST_P(PlainProgram, DumbTermWithoutATerminalKeepsTheScriptedMode) {
+  const test::TemporaryDirectory keys;
+  test::writeFile(keys.path() / "keys", kKeys);
+  ASSERT_EQ(runIn(keys.path(), "TERM=dumb " + program + " <keys >out 2>err"), 0);
+  EXPECT_EQ(test::readFile(keys.path() / "kv.cnf").size(), 68u);
+  EXPECT_TRUE(test::readFile(keys.path() / "out").starts_with("\x1b["));
+}
+
+INSTANTIATE_TEST_SUITE_P(Binaries, PlainProgram,
+                         testing::Values(Binary{"TestBuild", KV_SETUP_BINARY},
+                                         Binary{"Release", KV_RELEASE_BINARY}),
+                         [](const testing::TestParamInfo<Binary>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace kv
