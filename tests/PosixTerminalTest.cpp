@@ -157,6 +157,37 @@ TEST_F(PseudoTerminal, KeysAreDecodedAndALoneEscapeArrives) {
   EXPECT_EQ(terminal.waitKey(), "\x1b");
 }
 
+// Blocks until what was typed can be read on the program's side of the terminal.
+void awaitTyped(int terminal) {
+  pollfd ready{terminal, POLLIN, 0};
+  ASSERT_EQ(::poll(&ready, 1, 5000), 1);
+}
+
+// On a busy machine the program may look at the keyboard only after a key's time has
+// run out: bytes the terminal had sent meanwhile still join the key they follow, and
+// only an ESC that nothing followed is ESCAPE.
+TEST_F(PseudoTerminal, BytesFoundLateStillJoinTheKeyTheyFollow) {
+  KeyDecoder::TimePoint now{};
+  TerminalSetup slow = setup();
+  slow.escapeDelay = 80ms;
+  slow.clock = [&now] { return now; };
+  PosixTerminal terminal(slow);
+  terminal.start();
+  writeBytes(pty.user(), "\x1b");
+  awaitTyped(pty.terminal());
+  EXPECT_EQ(terminal.pollKey(), "");
+  writeBytes(pty.user(), "[A");
+  awaitTyped(pty.terminal());
+  now += 500ms;
+  EXPECT_EQ(terminal.pollKey(), std::string("\0\x48", 2));
+
+  writeBytes(pty.user(), "\x1b");
+  awaitTyped(pty.terminal());
+  EXPECT_EQ(terminal.pollKey(), "");
+  now += 500ms;
+  EXPECT_EQ(terminal.pollKey(), "\x1b");
+}
+
 // Another program wrote over the screen; Ctrl+L draws it all again and is no key.
 TEST_F(PseudoTerminal, CtrlLRedrawsEverythingAndIsNoKey) {
   PosixTerminal terminal(setup());

@@ -132,9 +132,10 @@ Key PosixTerminal::pollKey() {
 Key PosixTerminal::waitKey() {
   if (isScripted()) return readScriptedKey();
   for (;;) {
-    decoder_.expire(setup_.clock());
     if (Key key = takeKey(); !key.empty()) return key;
+    // What came meanwhile is read before a key's time runs out, so it still joins it.
     readInput(millisecondsUntilDeadline());
+    decoder_.expire(setup_.clock());
   }
 }
 
@@ -219,7 +220,17 @@ void PosixTerminal::readInput(int timeoutMilliseconds) {
     if (errno == EINTR || errno == EAGAIN) return;
     throwSystemError("read");
   }
-  decoder_.feed({bytes.data(), static_cast<std::size_t>(count)}, setup_.clock());
+  decoder_.feed({bytes.data(), static_cast<std::size_t>(count)}, arrivalTime());
+}
+
+// Bytes found waiting came at some moment since the wait began. While a key waits for
+// the rest of itself they count as having come in time: on a busy machine the program
+// may look only after the deadline, but the terminal sent the bytes together.
+KeyDecoder::TimePoint PosixTerminal::arrivalTime() const {
+  const auto now = setup_.clock();
+  const auto deadline = decoder_.deadline();
+  if (deadline && now >= *deadline) return *deadline - KeyDecoder::TimePoint::duration(1);
+  return now;
 }
 
 int PosixTerminal::millisecondsUntilDeadline() const {

@@ -87,6 +87,7 @@ class PosixTerminal : public Terminal {
   Key readScriptedKey();
   void fillScripted();
   void readInput(int timeoutMilliseconds);
+  KeyDecoder::TimePoint arrivalTime() const;
   int millisecondsUntilDeadline() const;
   WakeUps collectWakeUps();
   // Ends the run once an ending signal has been noted.
