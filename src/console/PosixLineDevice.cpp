@@ -1,15 +1,13 @@
 #include "console/PosixLineDevice.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <thread>
 
-#include "console/PosixTerminal.h"
 #include "console/ProgramExit.h"
+#include "console/TerminalError.h"
 #include "console/TerminalSignals.h"
 
 namespace kv {
@@ -40,8 +38,6 @@ PosixLineDevice::PosixLineDevice(int input, int output)
 
 PosixLineDevice::~PosixLineDevice() {
   restore();
-  for (const int end : wakePipe_)
-    if (end >= 0) ::close(end);
 }
 
 void PosixLineDevice::start() {
@@ -51,13 +47,14 @@ void PosixLineDevice::start() {
     const termios modes = lineModes(saved_);
     if (::tcsetattr(input_, TCSADRAIN, &modes) != 0) throwSystemError("tcsetattr");
   }
-  if (wakePipe_[0] < 0 && ::pipe2(wakePipe_.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
-    const int error = errno;
+  try {
+    wakeUps_.open();
+  } catch (const TerminalError&) {
     if (inputIsTerminal_) ::tcsetattr(input_, TCSADRAIN, &saved_);
-    throw TerminalError{error, "pipe"};
+    throw;
   }
   // No restoring bytes: plain mode never sent any.
-  armTerminalSignals({inputIsTerminal_ ? input_ : -1, output_, wakePipe_[1], saved_, {}});
+  armTerminalSignals({inputIsTerminal_ ? input_ : -1, output_, wakeUps_.writeEnd(), saved_, {}});
   started_ = true;
 }
 
@@ -69,8 +66,7 @@ void PosixLineDevice::restore() noexcept {
 }
 
 std::optional<int> PosixLineDevice::endingSignal() {
-  if (!endingSignal_ && wakePipe_[0] >= 0) takeWakeUps();
-  return endingSignal_;
+  return wakeUps_.endingSignal();
 }
 
 std::optional<AnswerLine> PosixLineDevice::readLine() {
@@ -106,17 +102,13 @@ void PosixLineDevice::pause(std::chrono::milliseconds duration) {
 // Blocks in poll() until input or a signal's wake-up; false at the end of the input.
 bool PosixLineDevice::readMore() {
   for (;;) {
-    if (endingSignal_) throw ProgramExit{ExitReason::Interrupted};
-    std::array<pollfd, 2> ready{{{input_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}}};
-    if (::poll(ready.data(), ready.size(), -1) < 0) {
-      if (errno == EINTR) continue;
-      throwSystemError("poll");
-    }
-    if ((ready[1].revents & POLLIN) != 0) {
+    if (wakeUps_.isEnding()) throw ProgramExit{ExitReason::Interrupted};
+    const WakeUpPipe::Ready ready = wakeUps_.await(input_, -1);
+    if (ready.wakeUp) {
       takeWakeUps();
       continue;
     }
-    if ((ready[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+    if (!ready.input) continue;
     const ssize_t count = ::read(input_, bytes_.data(), bytes_.size());
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (count < 0) throwSystemError("read");
@@ -126,19 +118,10 @@ bool PosixLineDevice::readMore() {
   }
 }
 
-// Empties the wake-up pipe: suspends at once for a suspend, keeps an ending signal.
-// A new window size or a continue changes nothing for lines.
+// Suspends at once for a suspend; an ending signal is kept. A new window size or a
+// continue changes nothing for lines.
 void PosixLineDevice::takeWakeUps() {
-  bool suspend = false;
-  std::array<char, 32> numbers;
-  ssize_t count = 0;
-  while ((count = ::read(wakePipe_[0], numbers.data(), numbers.size())) > 0)
-    for (const char number : std::string_view(numbers.data(), static_cast<std::size_t>(count))) {
-      const SignalEvent event = eventOf(number);
-      if (event == SignalEvent::Suspend) suspend = true;
-      if (event == SignalEvent::End && !endingSignal_) endingSignal_ = number;
-    }
-  if (suspend && !endingSignal_) suspendAndResume();
+  if (wakeUps_.collect().suspend && !wakeUps_.isEnding()) suspendAndResume();
 }
 
 // Gives the terminal back to the shell while stopped, and takes it again after.

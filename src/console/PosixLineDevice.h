@@ -7,6 +7,7 @@
 
 #include "console/LineDevice.h"
 #include "console/LineSplitter.h"
+#include "console/WakeUpPipe.h"
 
 namespace kv {
 
@@ -51,8 +52,7 @@ class PosixLineDevice : public LineDevice {
   bool started_ = false;
   bool ended_ = false;  // the input has ended: a terminal's Ctrl+D counts once for all
   termios saved_{};
-  std::array<int, 2> wakePipe_{-1, -1};
-  std::optional<int> endingSignal_;
+  WakeUpPipe wakeUps_;
   std::array<char, 4096> bytes_{};
   std::size_t start_ = 0;
   std::size_t end_ = 0;

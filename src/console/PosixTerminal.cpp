@@ -74,8 +74,6 @@ PosixTerminal::PosixTerminal(TerminalSetup setup)
 
 PosixTerminal::~PosixTerminal() {
   restore();
-  for (const int end : wakePipe_)
-    if (end >= 0) ::close(end);
 }
 
 void PosixTerminal::start() {
@@ -85,12 +83,13 @@ void PosixTerminal::start() {
     const termios raw = rawModes(saved_);
     if (::tcsetattr(device_, TCSADRAIN, &raw) != 0) throwSystemError("tcsetattr");
   }
-  if (wakePipe_[0] < 0 && ::pipe2(wakePipe_.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
-    const int error = errno;
+  try {
+    wakeUps_.open();
+  } catch (const TerminalError&) {
     if (device_ >= 0) ::tcsetattr(device_, TCSADRAIN, &saved_);
-    throw TerminalError{error, "pipe"};
+    throw;
   }
-  armTerminalSignals({device_, setup_.output, wakePipe_[1], saved_, kRestoreBytes});
+  armTerminalSignals({device_, setup_.output, wakeUps_.writeEnd(), saved_, kRestoreBytes});
   started_ = true;
   writeAll(kAutowrapOff);
   fitWindow();
@@ -104,8 +103,7 @@ void PosixTerminal::restore() noexcept {
 }
 
 std::optional<int> PosixTerminal::endingSignal() {
-  if (!endingSignal_ && wakePipe_[0] >= 0) collectWakeUps();
-  return endingSignal_;
+  return wakeUps_.endingSignal();
 }
 
 void PosixTerminal::present(const Console& screen) {
@@ -179,16 +177,12 @@ Key PosixTerminal::readScriptedKey() {
 void PosixTerminal::fillScripted() {
   for (;;) {
     endIfSignalled();
-    std::array<pollfd, 2> ready{{{setup_.input, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}}};
-    if (::poll(ready.data(), ready.size(), -1) < 0) {
-      if (errno == EINTR) continue;
-      throwSystemError("poll");
-    }
-    if ((ready[1].revents & POLLIN) != 0) {
+    const WakeUpPipe::Ready ready = wakeUps_.await(setup_.input, -1);
+    if (ready.wakeUp) {
       takeSignalWakeUps();
       continue;
     }
-    if ((ready[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+    if (!ready.input) continue;
     const ssize_t count = ::read(setup_.input, scripted_.data(), scripted_.size());
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (count < 0) throwSystemError("read");
@@ -199,20 +193,15 @@ void PosixTerminal::fillScripted() {
   }
 }
 
-// Blocks in poll() until input, a signal's wake-up or the timeout (-1: none), so a
-// waiting program uses no processor time.
+// Waits for input, a signal's wake-up or the timeout (-1: none), and decodes what came.
 void PosixTerminal::readInput(int timeoutMilliseconds) {
   endIfSignalled();
-  std::array<pollfd, 2> ready{{{setup_.input, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}}};
-  if (::poll(ready.data(), ready.size(), timeoutMilliseconds) < 0) {
-    if (errno == EINTR) return;
-    throwSystemError("poll");
-  }
-  if ((ready[1].revents & POLLIN) != 0) {
+  const WakeUpPipe::Ready ready = wakeUps_.await(setup_.input, timeoutMilliseconds);
+  if (ready.wakeUp) {
     takeSignalWakeUps();
     endIfSignalled();
   }
-  if ((ready[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) return;
+  if (!ready.input) return;
   std::array<char, 256> bytes;
   const ssize_t count = ::read(setup_.input, bytes.data(), bytes.size());
   if (count == 0) throw ProgramExit{ExitReason::InputExhausted};  // the terminal hung up
@@ -240,34 +229,12 @@ int PosixTerminal::millisecondsUntilDeadline() const {
   return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, INT_MAX));
 }
 
-// Empties the wake-up pipe; an ending signal is kept for endingSignal().
-PosixTerminal::WakeUps PosixTerminal::collectWakeUps() {
-  WakeUps wakeUps;
-  std::array<char, 32> numbers;
-  ssize_t count = 0;
-  while ((count = ::read(wakePipe_[0], numbers.data(), numbers.size())) > 0)
-    for (const char number : std::string_view(numbers.data(), static_cast<std::size_t>(count))) {
-      switch (eventOf(number)) {
-        case SignalEvent::Suspend:
-          wakeUps.suspend = true;
-          break;
-        case SignalEvent::Redraw:
-          wakeUps.redraw = true;
-          break;
-        case SignalEvent::End:
-          if (!endingSignal_) endingSignal_ = number;
-          break;
-      }
-    }
-  return wakeUps;
-}
-
 void PosixTerminal::endIfSignalled() const {
-  if (endingSignal_) throw ProgramExit{ExitReason::Interrupted};
+  if (wakeUps_.isEnding()) throw ProgramExit{ExitReason::Interrupted};
 }
 
 void PosixTerminal::takeSignalWakeUps() {
-  const WakeUps wakeUps = collectWakeUps();
+  const WakeUpPipe::WakeUps wakeUps = wakeUps_.collect();
   if (wakeUps.suspend)
     suspendAndResume();
   else if (wakeUps.redraw)

@@ -11,14 +11,10 @@
 #include "console/Renderer.h"
 #include "console/ScreenPlacement.h"
 #include "console/Terminal.h"
+#include "console/TerminalError.h"
+#include "console/WakeUpPipe.h"
 
 namespace kv {
-
-// A system call on the terminal failed; error is its errno.
-struct TerminalError {
-  int error;
-  const char* operation;
-};
 
 // What the adapter is given of the world: the descriptors it works on, what the
 // environment and the terminal's description say about the terminal, and a clock for
@@ -76,12 +72,6 @@ class PosixTerminal : public Terminal {
   void pause(std::chrono::milliseconds duration) override;
 
  private:
-  // What the signals since the last look asked for.
-  struct WakeUps {
-    bool suspend = false;
-    bool redraw = false;
-  };
-
   bool isScripted() const { return !inputIsTerminal_; }
   Key takeKey();
   Key readScriptedKey();
@@ -89,7 +79,6 @@ class PosixTerminal : public Terminal {
   void readInput(int timeoutMilliseconds);
   KeyDecoder::TimePoint arrivalTime() const;
   int millisecondsUntilDeadline() const;
-  WakeUps collectWakeUps();
   // Ends the run once an ending signal has been noted.
   void endIfSignalled() const;
   void takeSignalWakeUps();
@@ -104,13 +93,12 @@ class PosixTerminal : public Terminal {
   int device_;  // the descriptor whose modes are changed, or -1 when none is a terminal
   bool started_ = false;
   termios saved_{};
-  std::array<int, 2> wakePipe_{-1, -1};
+  WakeUpPipe wakeUps_;
   KeyDecoder decoder_;
   Renderer renderer_;
   std::optional<Console> shown_;
   std::optional<WindowSize> size_;
   bool tooSmall_ = false;
-  std::optional<int> endingSignal_;
   std::array<char, 4096> scripted_{};
   std::size_t scriptedStart_ = 0;
   std::size_t scriptedEnd_ = 0;
