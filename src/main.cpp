@@ -104,12 +104,11 @@ int main(int argc, char** argv) {
     return command.status;
   }
   const char* term = std::getenv("TERM");
-  if (command.plain || kv::choosesPlainMode(term ? term : "", ::isatty(STDIN_FILENO) == 1,
-                                            ::isatty(STDOUT_FILENO) == 1)) {
+  const kv::StandardStreams streams{::isatty(STDIN_FILENO) == 1, ::isatty(STDOUT_FILENO) == 1};
+  if (command.plain || kv::choosesPlainMode(term ? term : "", streams)) {
     kv::PosixLineDevice device(STDIN_FILENO, STDOUT_FILENO);
     return runAndEnd(device);
   }
-  const kv::StandardStreams streams{::isatty(STDIN_FILENO) == 1, ::isatty(STDOUT_FILENO) == 1};
   if (const auto problem = kv::terminalProblem(kv::windowSizeOf(STDOUT_FILENO), streams)) {
     std::cerr << *problem << '\n';
     return 1;

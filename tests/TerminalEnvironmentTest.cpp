@@ -60,7 +60,7 @@ TEST(PlainMode, ChosenForADumbTerminalWithAUserAtIt) {
       {"dumb", false, false, false}, {"xterm", true, true, false}, {"", true, true, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(choosesPlainMode(c.term, c.inputIsTerminal, c.outputIsTerminal), c.plain)
+    EXPECT_EQ(choosesPlainMode(c.term, {c.inputIsTerminal, c.outputIsTerminal}), c.plain)
         << c.term << " " << c.inputIsTerminal << c.outputIsTerminal;
 }
 

@@ -25,8 +25,8 @@ std::optional<std::string> terminalProblem(std::optional<WindowSize> size,
   return std::nullopt;
 }
 
-bool choosesPlainMode(std::string_view term, bool inputIsTerminal, bool outputIsTerminal) {
-  return term == "dumb" && (inputIsTerminal || outputIsTerminal);
+bool choosesPlainMode(std::string_view term, StandardStreams streams) {
+  return term == "dumb" && (streams.inputIsTerminal || streams.outputIsTerminal);
 }
 
 std::chrono::milliseconds escapeDelayFrom(const char* value) {

@@ -25,7 +25,7 @@ std::optional<std::string> terminalProblem(std::optional<WindowSize> size, Stand
 
 // Plain mode for a terminal that cannot place the cursor: TERM is "dumb" and a user is
 // there, at the keyboard or the screen. Scripts that pipe both keep the scripted mode.
-bool choosesPlainMode(std::string_view term, bool inputIsTerminal, bool outputIsTerminal);
+bool choosesPlainMode(std::string_view term, StandardStreams streams);
 
 // The escape delay from $ESCDELAY (milliseconds); the default when unset or not a
 // plain number, and at most one second so ESCAPE never feels dead.
