@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/KeyDecoder.h"
+#include "terminal/KeyDecoder.h"
 
 namespace kv {
 namespace {

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "console/Renderer.h"
+#include "terminal/Renderer.h"
 
 namespace kv {
 namespace {

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "console/KeyDecoder.h"
+#include "terminal/KeyDecoder.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "FuzzRun.h"
-#include "console/LineSplitter.h"
-#include "console/PlainTerminal.h"
-#include "flow/ConfigFileWriter.h"
 #include "flow/Driver.h"
+#include "flow/writer/ConfigFileWriter.h"
+#include "plain/LineSplitter.h"
+#include "plain/PlainTerminal.h"
 #include "support/ScriptedLines.h"
 #include "support/TemporaryDirectory.h"
 

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "FuzzRun.h"
-#include "console/KeyDecoder.h"
-#include "console/Renderer.h"
 #include "console/Terminal.h"
-#include "flow/ConfigFileWriter.h"
 #include "flow/Driver.h"
+#include "flow/writer/ConfigFileWriter.h"
 #include "support/TemporaryDirectory.h"
 #include "support/VtScreen.h"
+#include "terminal/KeyDecoder.h"
+#include "terminal/Renderer.h"
 
 namespace {
 

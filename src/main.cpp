@@ -8,14 +8,15 @@
 #include <span>
 #include <string>
 
-#include "console/PlainTerminal.h"
-#include "console/PosixLineDevice.h"
-#include "console/PosixTerminal.h"
-#include "console/TerminalEnvironment.h"
-#include "console/TerminalSignals.h"
-#include "console/Terminfo.h"
 #include "flow/CommandLine.h"
 #include "flow/Driver.h"
+#include "plain/PlainTerminal.h"
+#include "plain/PosixLineDevice.h"
+#include "posix/SystemError.h"
+#include "posix/TerminalSignals.h"
+#include "terminal/PosixTerminal.h"
+#include "terminal/TerminalEnvironment.h"
+#include "terminal/Terminfo.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ template <typename Device>
 int runInTerminal(Device& terminal) {
   try {
     return run(terminal);
-  } catch (const kv::TerminalError& failure) {
+  } catch (const kv::SystemError& failure) {
     terminal.restore();
     std::cerr << "kv-setup: " << failure.operation << ": " << std::strerror(failure.error) << '\n';
   } catch (const std::exception& failure) {

@@ -22,7 +22,7 @@ TEST_P(BannerWidths, CentresTheTextBetweenRuleRuns) {
   const std::string text(static_cast<std::size_t>(c.length), 'T');
   Console console;
   console.clearScreen();
-  drawBanner(console, text, 25, 14, 1);
+  drawBanner(console, text, 25, kBarColours);
 
   std::string expected;
   expected += '\xC6';
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(WorkedWidths, BannerWidths,
 TEST(Banner, TitleBarSurvivesNarrowingTheViewport) {
   Console console;
   console.clearScreen();
-  drawBanner(console, "Kestrovane Configuration Utility", 1, 14, 1);
+  drawBanner(console, "Kestrovane Configuration Utility", 1, kBarColours);
   console.setViewport(2, 24);
   EXPECT_EQ(console.cursorRow(), 2);
   EXPECT_EQ(console.cursorColumn(), 1);

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "console/PlainTerminal.h"
 #include "flow/CommandLine.h"
 #include "flow/Driver.h"
+#include "plain/PlainTerminal.h"
 #include "support/ScriptedLines.h"
 #include "support/ScriptedTerminal.h"
 #include "support/TemporaryDirectory.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "flow/ConfigFileWriter.h"
+#include "flow/writer/ConfigFileWriter.h"
 #include "support/ConfigFileWrites.h"
 #include "support/TemporaryDirectory.h"
 

@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "flow/ConfigFileWriter.h"
 #include "flow/Driver.h"
+#include "flow/writer/ConfigFileWriter.h"
 #include "support/ConfigFileWrites.h"
 #include "support/ReviewUser.h"
 #include "support/ScreenDump.h"

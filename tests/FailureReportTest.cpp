@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "flow/ConfigFileWriter.h"
 #include "flow/Driver.h"
 #include "flow/FailureReport.h"
+#include "flow/writer/ConfigFileWriter.h"
 #include "support/FramedScreen.h"
 #include "support/ReviewUser.h"
 #include "support/ScreenDump.h"

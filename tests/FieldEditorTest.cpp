@@ -73,7 +73,7 @@ TEST_P(FieldEditorTest, KeysInValueFieldAndCursorOut) {
   Text value = c.value;
   const int end = kStart + c.width - 1;
 
-  editField(run.session.console, run.terminal, value, kStart, end, 15, 3);
+  editField(run.session.console, run.terminal, value, kStart, end, kFieldColours);
 
   EXPECT_EQ(value, c.result);
   EXPECT_EQ(test::textAt(console, kRow, kStart, c.width), padToWidth(c.shown, c.width));
@@ -100,7 +100,7 @@ TEST(FieldEditor, StopsAtReturnAndLeavesLaterKeysWaiting) {
   FramedRun run({"x", kRet, kRet, "y"});
   run.session.console.locate(kRow, kStart);
   Text value = "ATZ";
-  editField(run.session.console, run.terminal, value, kStart, kStart + 39, 15, 3);
+  editField(run.session.console, run.terminal, value, kStart, kStart + 39, kFieldColours);
   EXPECT_EQ(value, "x");
   EXPECT_EQ(run.terminal.keysLeft(), 2u);
 }
@@ -109,7 +109,7 @@ TEST(FieldEditor, FirstPrintableKeyBlanksTheWholeField) {
   FramedRun run({"x", kRet});
   run.session.console.locate(kRow, kStart);
   Text value = "9999";
-  editField(run.session.console, run.terminal, value, kStart, kStart + 3, 15, 3);
+  editField(run.session.console, run.terminal, value, kStart, kStart + 3, kFieldColours);
   // The frame at the wait after "x": the old value is gone, the cursor follows "x".
   const Console& afterX = run.terminal.frames.at(1);
   EXPECT_EQ(test::textAt(afterX, kRow, kStart, 4), "x   ");

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "console/KeyDecoder.h"
+#include "terminal/KeyDecoder.h"
 
 namespace kv {
 namespace {

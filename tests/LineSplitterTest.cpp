@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/LineSplitter.h"
+#include "plain/LineSplitter.h"
 #include "support/ScriptedLines.h"
 
 namespace kv {

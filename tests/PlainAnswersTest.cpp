@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/PlainAnswers.h"
+#include "plain/PlainAnswers.h"
 
 namespace kv {
 namespace {

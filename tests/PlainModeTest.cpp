@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/PlainTerminal.h"
 #include "flow/Driver.h"
+#include "plain/PlainTerminal.h"
 #include "support/ScriptedLines.h"
 #include "support/ScriptedTerminal.h"
 #include "support/TemporaryDirectory.h"

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "console/PlainTerminal.h"
 #include "flow/Driver.h"
+#include "plain/PlainTerminal.h"
 #include "support/ScriptedLines.h"
 #include "support/TemporaryDirectory.h"
 #include "support/TmuxSession.h"

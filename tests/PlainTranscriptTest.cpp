@@ -4,8 +4,8 @@
 
 #include "console/Banner.h"
 #include "console/Palette.h"
-#include "console/PlainTranscript.h"
 #include "console/ProgramExit.h"
+#include "plain/PlainTranscript.h"
 
 namespace kv {
 namespace {
@@ -21,9 +21,9 @@ class PlainTranscriptTest : public testing::Test {
  protected:
   PlainTranscriptTest() {
     screen.clearScreen();
-    drawBanner(screen, "Kestrovane Configuration Utility", 1, 14, 1);
+    drawBanner(screen, "Kestrovane Configuration Utility", 1, kBarColours);
     drawBanner(screen, "RETURN accepts or goes on; ESCAPE at a prompt ends without saving KV.CNF",
-               25, 14, 1);
+               25, kBarColours);
     screen.setViewport(2, 24);
     screen.setColours(kExplanationColours);
     screen.clearViewport();

@@ -7,13 +7,13 @@
 #include <csignal>
 #include <thread>
 
-#include "console/PosixTerminal.h"
-#include "flow/Descriptor.h"
 #include "flow/Driver.h"
+#include "posix/Descriptor.h"
 #include "support/PseudoTerminalPair.h"
 #include "support/ScriptedTerminal.h"
 #include "support/TemporaryDirectory.h"
 #include "support/VtScreen.h"
+#include "terminal/PosixTerminal.h"
 
 namespace kv {
 namespace {

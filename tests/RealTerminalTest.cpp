@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "console/CodePage437.h"
 #include "flow/Driver.h"
 #include "support/RealTerminalChecks.h"
 #include "support/ScreenDump.h"
 #include "support/ScriptedTerminal.h"
 #include "support/TmuxSession.h"
+#include "terminal/CodePage437.h"
 
 namespace kv {
 namespace {

@@ -3,12 +3,12 @@
 
 #include <filesystem>
 
-#include "console/ScreenPlacement.h"
 #include "flow/Driver.h"
 #include "support/RealTerminalChecks.h"
 #include "support/ScriptedTerminal.h"
 #include "support/TemporaryDirectory.h"
 #include "support/TmuxSession.h"
+#include "terminal/ScreenPlacement.h"
 
 namespace kv {
 namespace {

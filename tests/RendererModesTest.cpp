@@ -2,10 +2,10 @@
 
 #include <random>
 
-#include "console/Renderer.h"
 #include "support/FramedScreen.h"
 #include "support/SgrSequences.h"
 #include "support/VtScreen.h"
+#include "terminal/Renderer.h"
 
 namespace kv {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <random>
 
-#include "console/Renderer.h"
 #include "support/FramedScreen.h"
 #include "support/SgrSequences.h"
 #include "support/VtScreen.h"
+#include "terminal/Renderer.h"
 
 namespace kv {
 namespace {
@@ -33,10 +33,10 @@ TEST(TerminalColours, AllSixteenByName) {
 }
 
 TEST(TerminalColours, LightGreyOnBlackIsTheTerminalsOwnPair) {
-  EXPECT_EQ(penFor(7, 0), kDefaultPen);
-  EXPECT_EQ(penFor(7, 1), (Pen{37, 44}));
-  EXPECT_EQ(penFor(11, 0), (Pen{96, 40}));
-  EXPECT_EQ(penFor(0, 7), (Pen{30, 47}));
+  EXPECT_EQ(penFor({7, 0}), kDefaultPen);
+  EXPECT_EQ(penFor({7, 1}), (Pen{37, 44}));
+  EXPECT_EQ(penFor({11, 0}), (Pen{96, 40}));
+  EXPECT_EQ(penFor({0, 7}), (Pen{30, 47}));
 }
 
 // A renderer whose output goes into a model terminal, so each frame can be checked

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "flow/ConfigFileWriter.h"
 #include "flow/ReviewScreen.h"
+#include "flow/writer/ConfigFileWriter.h"
 #include "support/FramedScreen.h"
 #include "support/Keys.h"
 #include "support/ReviewUser.h"

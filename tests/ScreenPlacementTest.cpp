@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/ScreenPlacement.h"
+#include "terminal/ScreenPlacement.h"
 
 namespace kv {
 namespace {

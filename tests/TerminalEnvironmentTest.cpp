@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "console/KeyDecoder.h"
-#include "console/TerminalEnvironment.h"
+#include "terminal/KeyDecoder.h"
+#include "terminal/TerminalEnvironment.h"
 
 namespace kv {
 namespace {

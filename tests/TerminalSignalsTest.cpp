@@ -7,11 +7,11 @@
 #include <exception>
 #include <thread>
 
-#include "console/PosixTerminal.h"
-#include "flow/ConfigFileWriter.h"
 #include "flow/Driver.h"
+#include "flow/writer/ConfigFileWriter.h"
 #include "support/PseudoTerminalPair.h"
 #include "support/TemporaryDirectory.h"
+#include "terminal/PosixTerminal.h"
 
 namespace kv {
 namespace {

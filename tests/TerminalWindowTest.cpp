@@ -2,10 +2,10 @@
 
 #include <csignal>
 
-#include "console/PosixTerminal.h"
 #include "support/FramedScreen.h"
 #include "support/PseudoTerminalPair.h"
 #include "support/VtScreen.h"
+#include "terminal/PosixTerminal.h"
 
 namespace kv {
 namespace {

@@ -5,10 +5,10 @@
 #include <chrono>
 #include <thread>
 
-#include "console/Terminfo.h"
 #include "support/PseudoTerminalPair.h"
 #include "support/RealTerminalChecks.h"
 #include "support/VtScreen.h"
+#include "terminal/Terminfo.h"
 
 namespace kv {
 namespace {

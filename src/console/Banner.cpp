@@ -4,19 +4,13 @@
 
 namespace kv {
 
-namespace {
-constexpr unsigned char kRuleOpen = 198;   // ╞
-constexpr unsigned char kRule = 205;       // ═
-constexpr unsigned char kRuleClose = 181;  // ╡
-}  // namespace
-
-void drawBanner(Console& console, std::string_view text, int row, int foreground, int background) {
+void drawBanner(Console& console, std::string_view text, int row, Colours colours) {
   const int spare = kScreenColumns - static_cast<int>(text.size());
   const int leftRules = spare / 2 - 2;
   const int rightRules = leftRules + spare % 2;
 
   console.setViewport(row, row);
-  console.setColours(foreground, background);
+  console.setColours(colours);
   console.locate(row, 1);
 
   Text bar;

@@ -17,6 +17,7 @@ struct Cell {
   std::uint8_t code = ' ';
   std::uint8_t foreground = kLightGrey;
   std::uint8_t background = kBlack;
+  Colours colours() const { return {foreground, background}; }
   bool operator==(const Cell&) const = default;
 };
 

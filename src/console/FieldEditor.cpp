@@ -57,10 +57,10 @@ Text typeNewValue(Console& console, Terminal& terminal, const KeyRequest& field,
 }  // namespace
 
 void editField(Console& console, Terminal& terminal, Text& value, int startColumn, int endColumn,
-               int foreground, int background) {
+               Colours colours) {
   const KeyRequest field = KeyRequest::field(startColumn, endColumn);
   Text working = padToWidth(value, field.width());
-  console.setColours(foreground, background);
+  console.setColours(colours);
   showInField(console, startColumn, working);
   const Key first = readFieldKey(console, terminal, field, false);
   if (first != kReturn) working = typeNewValue(console, terminal, field, first);

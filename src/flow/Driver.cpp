@@ -3,9 +3,9 @@
 #include "console/Banner.h"
 #include "console/ConsoleError.h"
 #include "console/Palette.h"
-#include "flow/ConfigFileWriter.h"
 #include "flow/FailureReport.h"
 #include "flow/ReviewScreen.h"
+#include "flow/writer/ConfigFileWriter.h"
 #include "screens/EntryScreens.h"
 #include "screens/Pages.h"
 
@@ -24,8 +24,8 @@ constexpr std::string_view kConsoleLocation = "0C7A:0113";
 
 void frameScreen(Console& console) {
   console.clearScreen();
-  drawBanner(console, kTitle, 1, kBarColours.foreground, kBarColours.background);
-  drawBanner(console, kNotice, kScreenRows, kBarColours.foreground, kBarColours.background);
+  drawBanner(console, kTitle, 1, kBarColours);
+  drawBanner(console, kNotice, kScreenRows, kBarColours);
   console.setViewport(2, 24);
   console.setColours(kExplanationColours);
   console.clearViewport();

@@ -3,7 +3,7 @@
 #include "console/KeyPrompts.h"
 #include "console/Palette.h"
 #include "console/ProgramExit.h"
-#include "flow/ConfigFileWriter.h"
+#include "flow/writer/ConfigFileWriter.h"
 #include "screens/EntryScreens.h"
 
 namespace kv {

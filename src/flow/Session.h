@@ -6,7 +6,7 @@
 #include "console/Console.h"
 #include "console/Terminal.h"
 #include "flow/ConfigValues.h"
-#include "flow/FileWriteError.h"
+#include "flow/writer/FileWriteError.h"
 
 namespace kv {
 

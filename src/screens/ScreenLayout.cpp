@@ -24,8 +24,7 @@ Text editNewField(Session& session, std::string_view startText, int width) {
   console.print(repeatChar(' ', width));
   console.locate(row, firstColumn);
   Text value(startText);
-  editField(console, session.terminal, value, firstColumn, firstColumn + width - 1,
-            kFieldColours.foreground, kFieldColours.background);
+  editField(console, session.terminal, value, firstColumn, firstColumn + width - 1, kFieldColours);
   return value;
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/ConfigFileWriter.h"
+#include "flow/writer/ConfigFileWriter.h"
 #include "support/TemporaryDirectory.h"
 
 namespace kv::test {

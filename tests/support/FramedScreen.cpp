@@ -7,8 +7,8 @@ namespace kv::test {
 Console framedScreen() {
   Console console;
   console.clearScreen();
-  drawBanner(console, kTitleSentinel, 1, 14, 1);
-  drawBanner(console, kNoticeSentinel, kScreenRows, 14, 1);
+  drawBanner(console, kTitleSentinel, 1, kBarColours);
+  drawBanner(console, kNoticeSentinel, kScreenRows, kBarColours);
   console.setViewport(2, 24);
   console.setColours(11, 0);
   console.clearViewport();

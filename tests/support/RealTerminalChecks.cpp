@@ -6,9 +6,9 @@
 #include <sstream>
 #include <thread>
 
-#include "console/CodePage437.h"
 #include "flow/Driver.h"
 #include "support/ScriptedTerminal.h"
+#include "terminal/CodePage437.h"
 
 namespace kv::test {
 

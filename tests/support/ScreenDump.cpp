@@ -1,6 +1,6 @@
 #include "support/ScreenDump.h"
 
-#include "console/CodePage437.h"
+#include "terminal/CodePage437.h"
 
 namespace kv::test {
 

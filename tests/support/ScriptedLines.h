@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/LineDevice.h"
-#include "console/LineSplitter.h"
+#include "plain/LineDevice.h"
+#include "plain/LineSplitter.h"
 
 namespace kv::test {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "console/CodePage437.h"
+#include "terminal/CodePage437.h"
 
 namespace kv::test {
 

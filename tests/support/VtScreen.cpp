@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "console/CodePage437.h"
+#include "terminal/CodePage437.h"
 
 namespace kv::test {
 
@@ -242,12 +242,12 @@ bool looksAlike(const VtCell& shown, const Cell& wanted, const Drawing& drawing,
   if (glyph != glyphFor(wanted.code, drawing.glyphs)) return false;
   const bool blank = glyph == " ";
   if (drawing.colours == ColourMode::Monochrome) {
-    const Pen pen = penFor(wanted.foreground, wanted.background, ColourMode::Monochrome);
+    const Pen pen = penFor(wanted.colours(), ColourMode::Monochrome);
     return shown.pen.reverse == pen.reverse && (blank || shown.pen.bold == pen.bold);
   }
   // The background exactly as the program draws it: black where the model has black,
   // the terminal's own where the model has light grey on black.
-  const Pen pen = penFor(wanted.foreground, wanted.background);
+  const Pen pen = penFor(wanted.colours());
   const bool background = known ? shown.pen.background == pen.background
                                 : paletteCell(shown).background == wanted.background;
   return background && (blank || paletteCell(shown).foreground == wanted.foreground);

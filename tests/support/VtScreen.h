@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/CodePage437.h"
 #include "console/Console.h"
-#include "console/TerminalAbilities.h"
-#include "console/TerminalColours.h"
+#include "terminal/CodePage437.h"
+#include "terminal/TerminalAbilities.h"
+#include "terminal/TerminalColours.h"
 
 namespace kv::test {
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "posix/Descriptor.h"
+
+namespace kv {
+
+// Where KV.CNF really lives once the links to it are followed: the directory that holds
+// the file (opened for lookups only, so one the user may search but not read will do),
+// the file's name in it, and what stood under that name when it was examined.
+struct ConfigFileTarget {
+  Descriptor directory;
+  struct stat directoryInfo {};
+  std::string name;
+  std::optional<struct stat> examined;  // nothing when no file has the name yet
+};
+
+// Finds KV.CNF in directory: "kv.cnf", else a name that differs from it only in case
+// (so a "KV.CNF" is replaced, never joined by a second file), else "kv.cnf" to create.
+// Links are followed only where the kernel's protection of sticky, world-writable
+// directories would let a plain open follow them. Throws FileWriteError at the open step.
+ConfigFileTarget locateConfigFile(const std::filesystem::path& directory);
+
+}  // namespace kv
