@@ -43,7 +43,6 @@ class FuzzTerminal : public Terminal {
     require(shown_.cursorVisible() == screen.cursorVisible());
     require(shown_.scrolledLines == 0 && shown_.unknownSequences.empty());
   }
-  Key pollKey() override { return decoder_.takeKey(); }
   Key waitKey(const KeyRequest&) override {
     if (!decoder_.hasKey()) throw ProgramExit{ExitReason::InputExhausted};
     return decoder_.takeKey();

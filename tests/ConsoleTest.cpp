@@ -239,13 +239,13 @@ TEST(ConsoleLocate, RowTwentyFiveIsAcceptedOutsideTheViewport) {
   EXPECT_NO_THROW(console.locate(25, 1));
 }
 
+// Texts are compared as std::string compares them, which must be code by code, unsigned.
 TEST(TextHelpers, CompareUnsignedShorterFirst) {
-  EXPECT_TRUE(textLess("", " "));
-  EXPECT_TRUE(textLess("a", "ab"));
-  EXPECT_TRUE(textLess("~", "\xC8"));
-  EXPECT_TRUE(textLess(std::string("\0H", 2), " "));
-  EXPECT_FALSE(textLess("ab", "ab"));
-  EXPECT_TRUE(std::string("~") < std::string("\xC8"));  // the screens compare keys with <
+  EXPECT_LT(Text(""), Text(" "));
+  EXPECT_LT(Text("a"), Text("ab"));
+  EXPECT_LT(Text("~"), Text("\xC8"));
+  EXPECT_LT(Text(std::string("\0H", 2)), Text(" "));
+  EXPECT_FALSE(Text("ab") < Text("ab"));
 }
 
 TEST(TextHelpers, TrimPadRepeat) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "console/KeyPrompts.h"
 #include "support/Keys.h"
@@ -109,8 +111,9 @@ TEST(FoldToUpper, OnlySmallLettersChange) {
 
 TEST_F(Prompts, LegendAlternatesExplanationAndKeyColours) {
   console.locate(14, 1);
-  printKeyLegend(console,
-                 {"Select COM", "1 ", "or COM", "2 ", "by pressing ", "1 ", "or ", "2", ": "});
+  const std::array<std::string_view, 9> legend = {
+      "Select COM", "1 ", "or COM", "2 ", "by pressing ", "1 ", "or ", "2", ": "};
+  printKeyLegend(console, legend);
   EXPECT_EQ(test::rowText(console, 14).substr(0, 40), "Select COM1 or COM2 by pressing 1 or 2: ");
   EXPECT_EQ(console.cursorColumn(), 41);
   EXPECT_EQ(console.foreground(), 11);

@@ -42,10 +42,6 @@ void printKeyLegend(Console& console, std::span<const std::string_view> pieces) 
   }
 }
 
-void printKeyLegend(Console& console, std::initializer_list<std::string_view> pieces) {
-  printKeyLegend(console, std::span<const std::string_view>(pieces.begin(), pieces.size()));
-}
-
 Key foldToUpper(std::string_view key) {
   if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z')
     return Key(1, static_cast<char>(key[0] & 0xDF));

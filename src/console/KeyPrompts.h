@@ -1,6 +1,5 @@
 #pragma once
 
-#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -24,7 +23,6 @@ Key readChoiceKey(const Console& console, Terminal& terminal, std::string_view a
 // Explanation pieces in the explanation colour and key pieces in the key names' colour,
 // alternating, explanation first.
 void printKeyLegend(Console& console, std::span<const std::string_view> pieces);
-void printKeyLegend(Console& console, std::initializer_list<std::string_view> pieces);
 
 // a to z become A to Z; every other key is returned unchanged.
 Key foldToUpper(std::string_view key);

@@ -17,8 +17,6 @@ class Terminal {
 
   // Makes the device show screen; sends only what changed since the last call.
   virtual void present(const Console& screen) = 0;
-  // The oldest waiting key, or the empty key at once when none waits.
-  virtual Key pollKey() = 0;
   // The oldest waiting key, blocking until one arrives. request says what the wait asks
   // for; a terminal that shows the whole screen has no use for it.
   virtual Key waitKey(const KeyRequest& request) = 0;

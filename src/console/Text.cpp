@@ -4,12 +4,6 @@
 
 namespace kv {
 
-bool textLess(std::string_view a, std::string_view b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-  });
-}
-
 Text repeatChar(unsigned char code, int count) {
   return Text(static_cast<std::size_t>(std::max(count, 0)), static_cast<char>(code));
 }

@@ -10,9 +10,6 @@ namespace kv {
 // exactly the ordering the screens rely on.
 using Text = std::string;
 
-// Orders two texts code by code, unsigned; a text that begins another is the smaller.
-bool textLess(std::string_view a, std::string_view b);
-
 // count copies of code; count 0 gives the empty text.
 Text repeatChar(unsigned char code, int count);
 

@@ -4,11 +4,6 @@
 
 namespace kv {
 
-Key PlainTerminal::pollKey() {
-  if (taken_ == keys_.size()) return {};
-  return Key(1, keys_[taken_++]);
-}
-
 Key PlainTerminal::waitKey(const KeyRequest& request) {
   while (taken_ == keys_.size()) ask(request);
   return Key(1, keys_[taken_++]);

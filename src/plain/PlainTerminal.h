@@ -20,7 +20,6 @@ class PlainTerminal : public Terminal {
   explicit PlainTerminal(LineDevice& device) : device_(device) {}
 
   void present(const Console& screen) override { shown_ = screen; }
-  Key pollKey() override;
   Key waitKey(const KeyRequest& request) override;
   void discardKeys() override;
   bool isInteractive() const override { return device_.isInteractive(); }

@@ -59,7 +59,10 @@ class PosixTerminal : public Terminal {
   // Shows the screen the run leaves. A window too small for the screen is emptied, as
   // the way out empties the screen, rather than left asking for a larger one.
   void presentLast(const Console& screen);
-  Key pollKey() override;
+  // The oldest waiting key, or the empty key at once when none waits: the console's
+  // non-blocking read. The program's waits block in waitKey instead; tests use this to
+  // see that no key is handed out.
+  Key pollKey();
   Key waitKey();
   // The screen itself shows what a wait asks.
   Key waitKey(const KeyRequest&) override { return waitKey(); }

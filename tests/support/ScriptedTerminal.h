@@ -36,7 +36,7 @@ class ScriptedTerminal : public Terminal {
   }
 
   void present(const Console& screen) override { frames.push_back(screen); }
-  Key pollKey() override {
+  Key pollKey() {
     if (keys_.empty()) return {};
     Key key = keys_.front();
     keys_.pop_front();
