@@ -114,6 +114,8 @@ int main(int argc, char** argv) {
     std::cerr << *problem << '\n';
     return 1;
   }
+  if (const auto hint = kv::sshHint(std::getenv("SSH_CONNECTION"), std::getenv("SSH_TTY"), streams))
+    std::cerr << *hint << '\n';
   kv::PosixTerminal terminal(setupFromEnvironment());
   return runAndEnd(terminal);
 }

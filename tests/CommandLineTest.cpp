@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "flow/CommandLine.h"
@@ -24,9 +26,13 @@ TEST(CommandLine, HelpVersionOrAUsageError) {
   const CommandCase cases[] = {
       {{}, CommandAction::Run, 0, ""},
       {{"--plain"}, CommandAction::Run, 0, "", true},
-      {{"--help"}, CommandAction::ShowHelp, 0, "Usage: kv-setup [--plain | --help | --version]\n"},
+      {{"--help"},
+       CommandAction::ShowHelp,
+       0,
+       "Usage: kv-setup [--plain | -h | --help | --version]\n"},
+      {{"-h"}, CommandAction::ShowHelp, 0, "Usage: kv-setup [--plain | -h | --help | --version]\n"},
       {{"--version"}, CommandAction::ShowVersion, 0, "kv-setup " KV_VERSION "\n"},
-      {{"-h"}, CommandAction::UsageError, 2, "kv-setup: unrecognised argument: '-h'\nUsage:"},
+      {{"-help"}, CommandAction::UsageError, 2, "kv-setup: unrecognised argument: '-help'\nUsage:"},
       {{"KV.CNF"}, CommandAction::UsageError, 2, "kv-setup: unrecognised argument: 'KV.CNF'\n"},
       {{""}, CommandAction::UsageError, 2, "kv-setup: unrecognised argument: ''\n"},
       {{"--plain", "--plain"}, CommandAction::UsageError, 2, "kv-setup: too many arguments"},
@@ -45,55 +51,69 @@ TEST(CommandLine, HelpVersionOrAUsageError) {
   }
 }
 
-// The help names every key a user needs, the file it writes and the scripted mode;
-// every line fits an 80-column terminal.
-TEST(CommandLine, HelpSaysWhatTheProgramNeeds) {
-  const std::string help = parseCommandLine(std::vector<const char*>{"--help"}).message;
-  for (const char* needed :
-       {"RETURN", "ESCAPE", "A to K", "BACKSPACE", "Ctrl+C", "Ctrl+Z", "KV.CNF",
-        "current directory", "Scripted mode", "Plain mode", "--plain", "TERM is dumb", "ESCDELAY",
-        "NO_COLOR", "--version", "Exit status", "128+n"})
-    EXPECT_NE(help.find(needed), std::string::npos) << needed;
-  std::size_t start = 0;
-  for (std::size_t end = help.find('\n'); end != std::string::npos;
-       start = end + 1, end = help.find('\n', start))
-    EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+std::string helpFor(const char* option) {
+  return parseCommandLine(std::vector<const char*>{option}).message;
 }
 
-// The bytes of the help's nth printf example, its "\\r" and "\\n" made control bytes.
-std::string printfExample(int nth) {
-  const std::string help = parseCommandLine(std::vector<const char*>{"--help"}).message;
-  std::size_t start = std::string::npos;
-  for (int i = 0; i <= nth; ++i) start = help.find("printf '", start + 1);
-  if (start == std::string::npos) return {};
-  const std::size_t end = help.find('\'', start + 8);
-  const std::string script = help.substr(start + 8, end - start - 8);
-  std::string bytes;
-  for (std::size_t at = 0; at < script.size(); ++at) {
-    const bool escaped = script[at] == '\\';
-    bytes += !escaped ? script[at] : script[at + 1] == 'r' ? '\r' : '\n';
-    if (escaped) ++at;
+// The help names every key a user needs, the file it writes, the modes, the statuses and
+// where to read more, on one 80x24 screen; -h is the same help.
+TEST(CommandLine, HelpFitsOneScreenAndSaysWhatTheProgramNeeds) {
+  const std::string help = helpFor("--help");
+  for (const char* needed :
+       {"RETURN", "ESCAPE", "A to K", "BACKSPACE", "Ctrl+C", "Ctrl+Z", "KV.CNF",
+        "current directory", "scripted mode", "--plain", "TERM=dumb", "ESCDELAY", "NO_COLOR",
+        "-h, --help", "--version", "Exit status", "128+n", "man kv-setup"})
+    EXPECT_NE(help.find(needed), std::string::npos) << needed;
+  std::size_t lines = 0;
+  std::size_t start = 0;
+  for (std::size_t end = help.find('\n'); end != std::string::npos;
+       start = end + 1, end = help.find('\n', start), ++lines)
+    EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+  EXPECT_LE(lines, 24u);
+  EXPECT_EQ(start, help.size()) << "the last line ends with a line feed";
+  EXPECT_EQ(helpFor("-h"), help);
+}
+
+// The documents' examples: the bytes of each printf example, its "\\r" and "\\n" made
+// control bytes. The manual page writes a backslash as \(rs.
+std::vector<std::string> printfExamples(const std::string& document) {
+  std::string text = test::readFile(std::filesystem::path(KV_SOURCE_DIR) / document);
+  for (std::size_t at = text.find("\\(rs"); at != std::string::npos; at = text.find("\\(rs", at))
+    text.replace(at, 4, "\\");
+  std::vector<std::string> examples;
+  for (std::size_t start = text.find("printf '"); start != std::string::npos;
+       start = text.find("printf '", start + 1)) {
+    const std::size_t end = text.find('\'', start + 8);
+    const std::string script = text.substr(start + 8, end - start - 8);
+    std::string bytes;
+    for (std::size_t at = 0; at < script.size(); ++at) {
+      const bool escaped = script[at] == '\\';
+      bytes += !escaped ? script[at] : script[at + 1] == 'r' ? '\r' : '\n';
+      if (escaped) ++at;
+    }
+    examples.push_back(bytes);
   }
-  return bytes;
+  return examples;
 }
 
 const std::string kExampleFile =
     "\"2\"\r\n\"ATZ\"\r\n\"2400\"\r\n\"ATDT\"\r\n\"9999\"\r\n\"45\"\r\n\"10\"\r\n"
     "\" \"\r\n\" \"\r\n\" \"\r\n\" \"\r\n";
 
-// The help's example of the scripted mode does what the help says it does.
-TEST(CommandLine, HelpsScriptedExampleWritesTheFile) {
-  test::ScriptedTerminal terminal;
-  terminal.typeEach(printfExample(0));
-  const test::TemporaryDirectory directory;
-  Session session(terminal, directory.path());
-  EXPECT_EQ(runProgram(session), ExitReason::Restored);
-  EXPECT_EQ(test::readFile(directory.path() / "kv.cnf"), kExampleFile);
-}
-
-// And its answers file for plain mode writes the same file.
-TEST(CommandLine, HelpsAnswersFileWritesTheSameFile) {
-  test::ScriptedLines answers(printfExample(1));
+// The manual page's example of the scripted mode and its answers file for plain mode do
+// what the page says: both write the same file.
+TEST(CommandLine, ManualPagesExamplesWriteTheFile) {
+  const std::vector<std::string> examples = printfExamples("docs/kv-setup.1");
+  ASSERT_EQ(examples.size(), 2u);
+  {
+    test::ScriptedTerminal terminal;
+    terminal.typeEach(examples[0]);
+    const test::TemporaryDirectory directory;
+    Session session(terminal, directory.path());
+    EXPECT_EQ(runProgram(session), ExitReason::Restored);
+    EXPECT_EQ(test::readFile(directory.path() / "kv.cnf"), kExampleFile);
+  }
+  test::ScriptedLines answers(examples[1]);
   PlainTerminal terminal(answers);
   const test::TemporaryDirectory directory;
   Session session(terminal, directory.path());

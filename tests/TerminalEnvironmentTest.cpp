@@ -64,6 +64,30 @@ TEST(PlainMode, ChosenForADumbTerminalWithAUserAtIt) {
         << c.term << " " << c.inputIsTerminal << c.outputIsTerminal;
 }
 
+// The hint is for ssh without a terminal at the far end (SSH_CONNECTION without SSH_TTY)
+// and neither stream a terminal; a pipe elsewhere, or a terminal anywhere, gets none.
+TEST(SshHint, OnlyUnderSshWithoutATerminal) {
+  struct Case {
+    const char* connection;
+    const char* tty;
+    StandardStreams streams;
+    bool hint;
+  };
+  const char* connection = "192.0.2.7 50022 192.0.2.1 22";
+  const Case cases[] = {
+      {connection, nullptr, {false, false}, true},
+      {connection, "/dev/pts/3", {false, false}, false},
+      {nullptr, nullptr, {false, false}, false},
+      {connection, nullptr, {true, false}, false},
+      {connection, nullptr, {false, true}, false},
+      {connection, nullptr, {true, true}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(sshHint(c.connection, c.tty, c.streams).has_value(), c.hint)
+        << (c.connection != nullptr) << (c.tty != nullptr) << c.streams.inputIsTerminal
+        << c.streams.outputIsTerminal;
+}
+
 TEST(EscapeDelay, FromTheEnvironmentWithinReason) {
   EXPECT_EQ(escapeDelayFrom(nullptr), KeyDecoder::kDefaultEscapeDelay);
   EXPECT_EQ(escapeDelayFrom("10"), 10ms);

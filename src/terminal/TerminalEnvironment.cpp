@@ -29,6 +29,14 @@ bool choosesPlainMode(std::string_view term, StandardStreams streams) {
   return term == "dumb" && (streams.inputIsTerminal || streams.outputIsTerminal);
 }
 
+std::optional<std::string> sshHint(const char* sshConnection, const char* sshTty,
+                                   StandardStreams streams) {
+  if (sshConnection == nullptr || sshTty != nullptr) return std::nullopt;
+  if (streams.inputIsTerminal || streams.outputIsTerminal) return std::nullopt;
+  return "kv-setup: ssh gave it no terminal, so Enter does not reach it as RETURN; use "
+         "'ssh -t HOST kv-setup', or 'kv-setup --plain', which reads lines";
+}
+
 std::chrono::milliseconds escapeDelayFrom(const char* value) {
   if (value == nullptr) return KeyDecoder::kDefaultEscapeDelay;
   const std::string_view text(value);

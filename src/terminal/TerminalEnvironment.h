@@ -27,6 +27,13 @@ std::optional<std::string> terminalProblem(std::optional<WindowSize> size, Stand
 // there, at the keyboard or the screen. Scripts that pipe both keep the scripted mode.
 bool choosesPlainMode(std::string_view term, StandardStreams streams);
 
+// The hint for a run under ssh without a terminal at the far end (SSH_CONNECTION set,
+// SSH_TTY not) with neither standard stream a terminal: there the user's Enter arrives
+// as a line feed, which scripted mode does not take for RETURN. Nothing elsewhere, and
+// nothing for a script that pipes both streams on purpose outside ssh.
+std::optional<std::string> sshHint(const char* sshConnection, const char* sshTty,
+                                   StandardStreams streams);
+
 // The escape delay from $ESCDELAY (milliseconds); the default when unset or not a
 // plain number, and at most one second so ESCAPE never feels dead.
 std::chrono::milliseconds escapeDelayFrom(const char* value);
