@@ -22,6 +22,8 @@ struct Session {
   std::filesystem::path directory;
   // Set when KV.CNF was written but could not be confirmed on disk, for main to tell.
   std::optional<UnconfirmedWrite> unconfirmedWrite;
+  // KV.CNF holds the values: what a record of the run waits for.
+  bool configWritten = false;
 };
 
 }  // namespace kv

@@ -24,6 +24,12 @@ struct ConfigFileTarget {
 // (so a "KV.CNF" is replaced, never joined by a second file), else "kv.cnf" to create.
 // Links are followed only where the kernel's protection of sticky, world-writable
 // directories would let a plain open follow them. Throws FileWriteError at the open step.
-ConfigFileTarget locateConfigFile(const std::filesystem::path& directory);
+// A name that is not empty is looked for in its own case instead.
+ConfigFileTarget locateConfigFile(const std::filesystem::path& directory,
+                                  const std::string& name = {});
+
+// The name KV.CNF goes by in directory, as locateConfigFile finds it; nothing when no
+// file has one of its names. Throws FileWriteError at the open step.
+std::optional<std::string> existingConfigName(const std::filesystem::path& directory);
 
 }  // namespace kv
