@@ -7,7 +7,7 @@ namespace kv {
 namespace {
 
 constexpr std::array<std::string_view, kEntryCount> kNames = {
-    "port", "init",    "speed",     "dial",    "phone",    "wait",
+    "port",  "init",    "speed",     "dial",    "phone",    "wait",
     "pages", "upload1", "download1", "upload2", "download2"};
 
 }  // namespace

@@ -74,9 +74,9 @@ class AnswersReader {
       return;
     }
     if (const auto doubtful = statedProblem(entry, taken.stored))
-      parsed_.findings.push_back(
-          {number, subject + doubtful->wrong + ", but is written all the same", doubtful->right,
-           true});
+      parsed_.findings.push_back({number,
+                                  subject + doubtful->wrong + ", but is written all the same",
+                                  doubtful->right, true});
     if (first == 0) parsed_.values.set(entry, taken.stored);
   }
 

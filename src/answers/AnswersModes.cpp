@@ -52,8 +52,8 @@ int writeFromAnswers(const std::string& file, int standardInput,
   return writeValues(answers.values, directory, errors);
 }
 
-int checkConfig(const std::string& file, int standardInput,
-                const std::filesystem::path& directory, std::ostream& errors) {
+int checkConfig(const std::string& file, int standardInput, const std::filesystem::path& directory,
+                std::ostream& errors) {
   std::string name = file;
   if (name.empty()) {
     try {
@@ -75,8 +75,7 @@ int checkConfig(const std::string& file, int standardInput,
   return findings.empty() ? 0 : 1;
 }
 
-int recordRun(const ConfigValues& values, const std::filesystem::path& file,
-              std::ostream& errors) {
+int recordRun(const ConfigValues& values, const std::filesystem::path& file, std::ostream& errors) {
   try {
     if (const auto unconfirmed = writeRecord(values, file))
       errors << unconfirmedLine(file.string(), *unconfirmed) << '\n';

@@ -20,12 +20,11 @@ int writeFromAnswers(const std::string& file, int standardInput,
 
 // kv-setup --check [FILE]: every departure of FILE, or of the KV.CNF of directory when
 // file is empty, from what the screens write. 0 when there is none, else 1.
-int checkConfig(const std::string& file, int standardInput,
-                const std::filesystem::path& directory, std::ostream& errors);
+int checkConfig(const std::string& file, int standardInput, const std::filesystem::path& directory,
+                std::ostream& errors);
 
 // --record FILE, once a run has written KV.CNF: the values as a keyed answers file. 0,
 // or 1 after one line that says why it was not written.
-int recordRun(const ConfigValues& values, const std::filesystem::path& file,
-              std::ostream& errors);
+int recordRun(const ConfigValues& values, const std::filesystem::path& file, std::ostream& errors);
 
 }  // namespace kv

@@ -70,9 +70,9 @@ std::vector<Finding> checkConfigFile(std::string_view contents) {
   }
   const auto count = static_cast<int>(lines.size());
   if (count < kEntryCount)
-    findings.push_back({count + 1, "the file ends after " + std::to_string(count) + " lines",
-                        "eleven lines would be right, the next for " +
-                            std::string(answerName(count + 1))});
+    findings.push_back(
+        {count + 1, "the file ends after " + std::to_string(count) + " lines",
+         "eleven lines would be right, the next for " + std::string(answerName(count + 1))});
   return findings;
 }
 

@@ -49,9 +49,8 @@ TakenValue takeTyped(const EntryRule& rule, std::string_view text) {
 }
 
 bool meets(const StatedNumber& stated, std::string_view text) {
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) {
-        return c >= '0' && c <= '9';
-      }))
+  if (text.empty() ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return false;
   if (stated.digits != 0) return text.size() == static_cast<std::size_t>(stated.digits);
   int number = 0;

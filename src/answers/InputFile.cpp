@@ -30,8 +30,8 @@ InputFile readAll(int fd) {
 
 InputFile readInputFile(const std::string& name, int standardInput) {
   if (name == "-") return readAll(standardInput);
-  const int fd = retryInterrupted(
-      [&] { return ::open(name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC); });
+  const int fd =
+      retryInterrupted([&] { return ::open(name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC); });
   if (fd < 0) return {{}, errno};
   const Descriptor file(fd);
   return readAll(fd);

@@ -45,7 +45,10 @@ CommandLine usageError(std::string_view problem) {
 }
 
 std::string quotedArgument(std::string_view argument) {
-  return "'" + std::string(argument) + "'";
+  std::string quoted = "'";
+  quoted += argument;
+  quoted += '\'';
+  return quoted;
 }
 
 // Reads the arguments one by one; the first problem ends the reading.
@@ -123,8 +126,7 @@ class ArgumentReader {
         ++next_;
       } else if (isOption(argument, "--record") && !recorded) {
         const std::optional<std::string> file = optionValue(true);
-        if (!file || file->empty() || *file == "-")
-          return usageError("--record needs a file name");
+        if (!file || file->empty() || *file == "-") return usageError("--record needs a file name");
         command.record = *file;
         recorded = true;
       } else {

@@ -125,8 +125,7 @@ void followLink(ConfigFileTarget& target) {
 
 }  // namespace
 
-ConfigFileTarget locateConfigFile(const std::filesystem::path& directory,
-                                  const std::string& name) {
+ConfigFileTarget locateConfigFile(const std::filesystem::path& directory, const std::string& name) {
   ConfigFileTarget target;
   target.directory = openDirectory(AT_FDCWD, directory.c_str());
   target.directoryInfo = directoryStatOf(target.directory.get());
