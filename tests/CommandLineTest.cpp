@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "answers/AnswersModes.h"
 #include "flow/CommandLine.h"
 #include "flow/Driver.h"
 #include "plain/PlainTerminal.h"
+#include "support/DocumentExamples.h"
 #include "support/ScriptedLines.h"
 #include "support/ScriptedTerminal.h"
 #include "support/TemporaryDirectory.h"
@@ -152,6 +155,18 @@ TEST(CommandLine, ManualPagesExamplesWriteTheFile) {
   EXPECT_EQ(runProgram(session), ExitReason::Restored);
   EXPECT_EQ(test::readFile(directory.path() / "kv.cnf"), kExampleFile);
   EXPECT_FALSE(answers.inputLeft());
+}
+
+// The manual page's keyed answers file writes the file of its other examples.
+TEST(CommandLine, ManualPagesAnswersFileWritesTheFile) {
+  const test::TemporaryDirectory directory;
+  test::writeFile(directory.path() / "answers",
+                  test::hereDocument(test::readFile(KV_SOURCE_DIR "/docs/kv-setup.1")));
+  std::ostringstream errors;
+  EXPECT_EQ(writeFromAnswers((directory.path() / "answers").string(), -1, directory.path(), errors),
+            0);
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(test::readFile(directory.path() / "kv.cnf"), kExampleFile);
 }
 
 }  // namespace
