@@ -9,8 +9,7 @@ namespace kv {
 namespace {
 
 constexpr std::string_view kHeading =
-    "# The settings of a KV.CNF, as written by kv-setup; kv-setup --answers FILE writes it "
-    "again.\n";
+    "# KV.CNF as kv-setup wrote it; kv-setup --answers FILE writes it again.\n";
 
 // Quotes keep what a bare value would lose: blanks at its ends, a double quote at its
 // start, and, for a transfer program, an empty name, which bare means "not used".
