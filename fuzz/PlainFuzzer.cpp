@@ -1,13 +1,15 @@
 // Plain mode fed arbitrary input. The line splitter gives the same lines however the
 // input is cut into reads, and never a line longer than it keeps; the whole program
 // in plain mode never crashes or hangs, writes nothing but the characters " " to "~"
-// and line feeds (no escape sequence, no control byte), and every KV.CNF it writes is
-// well formed.
+// and line feeds (no escape sequence, no control byte), keeps every line inside a
+// terminal's width, says last that KV.CNF was written exactly when it was, and every
+// KV.CNF it writes is well formed.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "FuzzRun.h"
 #include "flow/Driver.h"
@@ -32,18 +34,37 @@ void requireSameLinesInPieces(std::string_view input, std::minstd_rand& random) 
   }
 }
 
-void runPlainMode(const std::string& input, bool interactive) {
+// Where the answers come from a file, every line the program writes is one it ended
+// itself, so each must leave the terminal's last column free.
+void requireLinesFit(const std::string& output, int columns) {
+  if (columns < 2) return;
+  for (std::size_t start = 0; start < output.size();) {
+    const std::size_t end = output.find('\n', start);
+    require(end != std::string::npos && end - start < static_cast<std::size_t>(columns));
+    start = end + 1;
+  }
+}
+
+std::string_view lastLineOf(std::string_view output) {
+  output.remove_suffix(output.ends_with('\n') ? 1 : 0);
+  return output.substr(output.rfind('\n') + 1);  // npos + 1 is 0
+}
+
+void runPlainMode(const std::string& input, bool interactive, int columns) {
   const std::filesystem::path& directory = fuzz::workDirectory();
   const std::filesystem::path file = directory / "kv.cnf";
   std::filesystem::remove(file);
-  test::ScriptedLines device(input, interactive);
+  test::ScriptedLines device(input, interactive, columns);
   PlainTerminal terminal(device);
   Session session(terminal, directory);
   const ExitReason reason = runProgram(session);
-  terminal.finish(session.console);
+  terminal.finish(session.console, reason, directory.string());
 
   require(test::isPlainText(device.output));
+  if (!interactive) requireLinesFit(device.output, columns);
   require(reason == ExitReason::Restored || reason == ExitReason::InputExhausted);
+  const bool saysWritten = lastLineOf(device.output).starts_with("KV.CNF written in ");
+  require(saysWritten == std::filesystem::exists(file));
   if (std::filesystem::exists(file)) {
     require(reason == ExitReason::Restored);
     const std::string contents = test::readFile(file);
@@ -56,12 +77,13 @@ void runPlainMode(const std::string& input, bool interactive) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider provider(data, size);
-  // The last byte says whether the run is on a terminal, the four before it seed the
+  // The last byte says whether the run is on a terminal (its lowest bit) and how wide
+  // the output is (the others; 0 when not a terminal), the four before it seed the
   // sizes of the reads; the rest is the input.
-  const bool interactive = (provider.ConsumeIntegral<std::uint8_t>() & 1) != 0;
+  const auto terminal = provider.ConsumeIntegral<std::uint8_t>();
   std::minstd_rand random(provider.ConsumeIntegral<std::uint32_t>());
   const std::string input = provider.ConsumeRemainingBytesAsString();
   requireSameLinesInPieces(input, random);
-  runPlainMode(input, interactive);
+  runPlainMode(input, (terminal & 1) != 0, terminal >> 1);
   return 0;
 }
