@@ -37,7 +37,7 @@ constexpr std::string_view kHelp =
     "Plain mode (--plain, and where TERM is dumb): the same questions in plain\n"
     "lines, for screen readers, terminals without cursor control and answers files.\n"
     "Answer each with one line: an empty line is RETURN; at a field, the value (a\n"
-    "line of one blank empties it); at a choice, its one key in either case; a line\n"
+    "line of one blank empties it); at a choice, its key or value, any case; a line\n"
     "of ESCAPE alone is ESCAPE. A line a question cannot take is refused and the\n"
     "question asked again; the end of the input ends without writing. This answers\n"
     "file writes the same KV.CNF as the example above:\n"
