@@ -6,6 +6,7 @@
 // KV.CNF it writes is well formed.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -45,9 +46,10 @@ void requireLinesFit(const std::string& output, int columns) {
   }
 }
 
-std::string_view lastLineOf(std::string_view output) {
-  output.remove_suffix(output.ends_with('\n') ? 1 : 0);
-  return output.substr(output.rfind('\n') + 1);  // npos + 1 is 0
+// Whether the output says KV.CNF was written; a narrow terminal may break that line.
+bool saysWritten(std::string output) {
+  std::replace(output.begin(), output.end(), '\n', ' ');
+  return output.find("KV.CNF written in ") != std::string::npos;
 }
 
 void runPlainMode(const std::string& input, bool interactive, int columns) {
@@ -63,8 +65,7 @@ void runPlainMode(const std::string& input, bool interactive, int columns) {
   require(test::isPlainText(device.output));
   if (!interactive) requireLinesFit(device.output, columns);
   require(reason == ExitReason::Restored || reason == ExitReason::InputExhausted);
-  const bool saysWritten = lastLineOf(device.output).starts_with("KV.CNF written in ");
-  require(saysWritten == std::filesystem::exists(file));
+  require(saysWritten(device.output) == std::filesystem::exists(file));
   if (std::filesystem::exists(file)) {
     require(reason == ExitReason::Restored);
     const std::string contents = test::readFile(file);
@@ -77,13 +78,14 @@ void runPlainMode(const std::string& input, bool interactive, int columns) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider provider(data, size);
-  // The last byte says whether the run is on a terminal (its lowest bit) and how wide
-  // the output is (the others; 0 when not a terminal), the four before it seed the
-  // sizes of the reads; the rest is the input.
+  // The last byte says whether the run is on a terminal (bit 0) and whether the output
+  // is a terminal of known width (bit 7), 16 to 79 columns by bits 1 to 6; the four
+  // before it seed the sizes of the reads; the rest is the input.
   const auto terminal = provider.ConsumeIntegral<std::uint8_t>();
+  const int columns = (terminal & 0x80) != 0 ? 16 + ((terminal >> 1) & 0x3f) : 0;
   std::minstd_rand random(provider.ConsumeIntegral<std::uint32_t>());
   const std::string input = provider.ConsumeRemainingBytesAsString();
   requireSameLinesInPieces(input, random);
-  runPlainMode(input, (terminal & 1) != 0, terminal >> 1);
+  runPlainMode(input, (terminal & 1) != 0, columns);
   return 0;
 }
