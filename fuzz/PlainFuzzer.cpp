@@ -6,7 +6,6 @@
 // KV.CNF it writes is well formed.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -16,7 +15,9 @@
 #include "flow/Driver.h"
 #include "flow/writer/ConfigFileWriter.h"
 #include "plain/LineSplitter.h"
+#include "plain/PlainEnding.h"
 #include "plain/PlainTerminal.h"
+#include "plain/WordWrap.h"
 #include "support/ScriptedLines.h"
 #include "support/TemporaryDirectory.h"
 
@@ -46,10 +47,13 @@ void requireLinesFit(const std::string& output, int columns) {
   }
 }
 
-// Whether the output says KV.CNF was written; a narrow terminal may break that line.
-bool saysWritten(std::string output) {
-  std::replace(output.begin(), output.end(), '\n', ' ');
-  return output.find("KV.CNF written in ") != std::string::npos;
+// Whether the output ends saying KV.CNF was written, broken to fit as every line is. A
+// value typed may read the same, so only the end counts.
+bool endsSayingWritten(std::string_view output, const std::filesystem::path& directory,
+                       int columns) {
+  const std::string line = endingLine(PlainEnding::Written, directory.string());
+  return output.ends_with(wrapped(line, columns > 1 ? static_cast<std::size_t>(columns - 1) : 0) +
+                          '\n');
 }
 
 void runPlainMode(const std::string& input, bool interactive, int columns) {
@@ -65,7 +69,7 @@ void runPlainMode(const std::string& input, bool interactive, int columns) {
   require(test::isPlainText(device.output));
   if (!interactive) requireLinesFit(device.output, columns);
   require(reason == ExitReason::Restored || reason == ExitReason::InputExhausted);
-  require(saysWritten(device.output) == std::filesystem::exists(file));
+  require(endsSayingWritten(device.output, directory, columns) == std::filesystem::exists(file));
   if (std::filesystem::exists(file)) {
     require(reason == ExitReason::Restored);
     const std::string contents = test::readFile(file);
