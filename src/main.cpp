@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <span>
 #include <string>
@@ -59,13 +60,20 @@ int run(kv::PosixTerminal& terminal) {
   return exitStatusOf(reason);
 }
 
+// The working directory by its full name, for plain mode's last line.
+std::string workingDirectory() {
+  std::error_code error;
+  const std::filesystem::path directory = std::filesystem::current_path(error);
+  return error ? std::string("the current directory") : directory.string();
+}
+
 // Plain mode: the same run, said in lines and answered in lines.
 int run(kv::PosixLineDevice& device) {
   device.start();
   kv::PlainTerminal terminal(device);
   kv::Session session(terminal, ".");
   const kv::ExitReason reason = kv::runProgram(session);
-  terminal.finish(session.console);
+  terminal.finish(session.console, reason, session.written, workingDirectory());
   device.restore();
   if (session.unconfirmedWrite) warnUnconfirmed(*session.unconfirmedWrite);
   return exitStatusOf(reason);

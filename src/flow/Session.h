@@ -20,6 +20,8 @@ struct Session {
   Terminal& terminal;
   ConfigValues values;
   std::filesystem::path directory;
+  // Set once KV.CNF is written, for the way the run ends to say so.
+  bool written = false;
   // Set when KV.CNF was written but could not be confirmed on disk, for main to tell.
   std::optional<UnconfirmedWrite> unconfirmedWrite;
 };
