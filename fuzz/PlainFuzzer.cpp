@@ -1,19 +1,23 @@
 // Plain mode fed arbitrary input. The line splitter gives the same lines however the
 // input is cut into reads, and never a line longer than it keeps; the whole program
 // in plain mode never crashes or hangs, writes nothing but the characters " " to "~"
-// and line feeds (no escape sequence, no control byte), and every KV.CNF it writes is
-// well formed.
+// and line feeds (no escape sequence, no control byte), keeps every line inside a
+// terminal's width, says last that KV.CNF was written exactly when it was, and every
+// KV.CNF it writes is well formed.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "FuzzRun.h"
 #include "flow/Driver.h"
 #include "flow/writer/ConfigFileWriter.h"
 #include "plain/LineSplitter.h"
+#include "plain/PlainEnding.h"
 #include "plain/PlainTerminal.h"
+#include "plain/WordWrap.h"
 #include "support/ScriptedLines.h"
 #include "support/TemporaryDirectory.h"
 
@@ -32,18 +36,40 @@ void requireSameLinesInPieces(std::string_view input, std::minstd_rand& random) 
   }
 }
 
-void runPlainMode(const std::string& input, bool interactive) {
+// Where the answers come from a file, every line the program writes is one it ended
+// itself, so each must leave the terminal's last column free.
+void requireLinesFit(const std::string& output, int columns) {
+  if (columns < 2) return;
+  for (std::size_t start = 0; start < output.size();) {
+    const std::size_t end = output.find('\n', start);
+    require(end != std::string::npos && end - start < static_cast<std::size_t>(columns));
+    start = end + 1;
+  }
+}
+
+// Whether the output ends saying KV.CNF was written, broken to fit as every line is. A
+// value typed may read the same, so only the end counts.
+bool endsSayingWritten(std::string_view output, const std::filesystem::path& directory,
+                       int columns) {
+  const std::string line = endingLine(PlainEnding::Written, directory.string());
+  return output.ends_with(wrapped(line, columns > 1 ? static_cast<std::size_t>(columns - 1) : 0) +
+                          '\n');
+}
+
+void runPlainMode(const std::string& input, bool interactive, int columns) {
   const std::filesystem::path& directory = fuzz::workDirectory();
   const std::filesystem::path file = directory / "kv.cnf";
   std::filesystem::remove(file);
-  test::ScriptedLines device(input, interactive);
+  test::ScriptedLines device(input, interactive, columns);
   PlainTerminal terminal(device);
   Session session(terminal, directory);
   const ExitReason reason = runProgram(session);
-  terminal.finish(session.console);
+  terminal.finish(session.console, reason, session.written, directory.string());
 
   require(test::isPlainText(device.output));
+  if (!interactive) requireLinesFit(device.output, columns);
   require(reason == ExitReason::Restored || reason == ExitReason::InputExhausted);
+  require(endsSayingWritten(device.output, directory, columns) == std::filesystem::exists(file));
   if (std::filesystem::exists(file)) {
     require(reason == ExitReason::Restored);
     const std::string contents = test::readFile(file);
@@ -56,12 +82,14 @@ void runPlainMode(const std::string& input, bool interactive) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider provider(data, size);
-  // The last byte says whether the run is on a terminal, the four before it seed the
-  // sizes of the reads; the rest is the input.
-  const bool interactive = (provider.ConsumeIntegral<std::uint8_t>() & 1) != 0;
+  // The last byte says whether the run is on a terminal (bit 0) and whether the output
+  // is a terminal of known width (bit 7), 16 to 79 columns by bits 1 to 6; the four
+  // before it seed the sizes of the reads; the rest is the input.
+  const auto terminal = provider.ConsumeIntegral<std::uint8_t>();
+  const int columns = (terminal & 0x80) != 0 ? 16 + ((terminal >> 1) & 0x3f) : 0;
   std::minstd_rand random(provider.ConsumeIntegral<std::uint32_t>());
   const std::string input = provider.ConsumeRemainingBytesAsString();
   requireSameLinesInPieces(input, random);
-  runPlainMode(input, interactive);
+  runPlainMode(input, (terminal & 1) != 0, columns);
   return 0;
 }

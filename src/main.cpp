@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <span>
 #include <string>
@@ -55,7 +56,7 @@ void warnUnconfirmed(const kv::UnconfirmedWrite& unconfirmed) {
 int afterRun(const kv::Session& session, kv::ExitReason reason, const std::string& record) {
   if (session.unconfirmedWrite) warnUnconfirmed(*session.unconfirmedWrite);
   const int status = exitStatusOf(reason);
-  if (record.empty() || !session.configWritten) return status;
+  if (record.empty() || !session.written) return status;
   return std::max(status, kv::recordRun(session.values, record, std::cerr));
 }
 
@@ -68,13 +69,20 @@ int run(kv::PosixTerminal& terminal, const std::string& record) {
   return afterRun(session, reason, record);
 }
 
+// The working directory by its full name, for plain mode's last line.
+std::string workingDirectory() {
+  std::error_code error;
+  const std::filesystem::path directory = std::filesystem::current_path(error);
+  return error ? std::string("the current directory") : directory.string();
+}
+
 // Plain mode: the same run, said in lines and answered in lines.
 int run(kv::PosixLineDevice& device, const std::string& record) {
   device.start();
   kv::PlainTerminal terminal(device);
   kv::Session session(terminal, ".");
   const kv::ExitReason reason = kv::runProgram(session);
-  terminal.finish(session.console);
+  terminal.finish(session.console, reason, session.written, workingDirectory());
   device.restore();
   return afterRun(session, reason, record);
 }

@@ -226,7 +226,7 @@ TEST_P(KeyedAnswers, WriteTheFileTheKeysWrite) {
   const test::TemporaryDirectory keysDirectory;
   Session session(terminal, keysDirectory.path());
   ASSERT_EQ(runProgram(session), ExitReason::Restored);
-  ASSERT_TRUE(session.configWritten);
+  ASSERT_TRUE(session.written);
   const std::string byKeys = test::readFile(keysDirectory.path() / "kv.cnf");
 
   const ParsedAnswers answers = parseAnswers(GetParam().answers);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "console/KeyPrompts.h"
+#include "console/Palette.h"
+#include "plain/KeyWords.h"
 #include "plain/PlainAnswers.h"
 
 namespace kv {
@@ -31,7 +35,7 @@ struct AnswerCase {
 const std::string kPortKeys = "Please answer 1 or 2.";
 const std::string kYesNoKeys = "Please answer Y or N.";
 const std::string kContinueKeys = "Please answer an empty line or ESCAPE.";
-const std::string kReviewKeys = "Please answer an empty line, ESCAPE or a letter from A to K.";
+const std::string kReviewKeys = "Please answer an empty line, ESCAPE or a letter A-to-K.";
 const std::string kAsciiOnly = "Please type only ASCII letters, digits, blanks and punctuation.";
 const std::string k40 = "Please type at most 40 characters.";
 const std::string k4 = "Please type at most 4 characters.";
@@ -53,7 +57,6 @@ const AnswerCase kCases[] = {
     {"SpeedInItsOwnOrder", kSpeed, "q", false, "", "Please answer 3, 1 or 2."},
     {"YesSmall", kYesNo, "y", false, "y", ""},
     {"NoCapital", kYesNo, "N", false, "N", ""},
-    {"YesWord", kYesNo, "yes", false, "", kYesNoKeys},
     {"ReviewWrites", kReview, "", false, "\r", ""},
     {"ReviewLetterSmall", kReview, "c", false, "c", ""},
     {"ReviewLetterOutOfRange", kReview, "l", false, "", kReviewKeys},
@@ -93,6 +96,93 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlainAnswers, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<AnswerCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The words the legends of the port, the speed and Y or N stand for, as keyWordsOf
+// finds them on those screens.
+const std::vector<KeyWord> kPortWords = {{"COM1", '1'}, {"COM2", '2'}};
+const std::vector<KeyWord> kSpeedWords = {{"300", '3'}, {"1200", '1'}, {"2400", '2'}};
+const std::vector<KeyWord> kYesNoWords = {{"Yes", 'Y'}, {"No", 'N'}};
+
+struct NaturalCase {
+  const char* name;
+  KeyRequest request;
+  const std::vector<KeyWord>* words;
+  std::string line;
+  std::string keys;  // empty when refused
+};
+
+const NaturalCase kNaturalCases[] = {
+    {"Speed300", kSpeed, &kSpeedWords, "300", "3"},
+    {"Speed1200", kSpeed, &kSpeedWords, "1200", "1"},
+    {"Speed2400", kSpeed, &kSpeedWords, "2400", "2"},
+    {"SpeedKeyStillTakes", kSpeed, &kSpeedWords, "2", "2"},
+    {"SpeedNotOffered", kSpeed, &kSpeedWords, "9600", ""},
+    {"SpeedWithBlank", kSpeed, &kSpeedWords, "2400 ", ""},
+    {"SpeedPartOfAWord", kSpeed, &kSpeedWords, "240", ""},
+    {"PortCapitals", kPort, &kPortWords, "COM2", "2"},
+    {"PortSmall", kPort, &kPortWords, "com1", "1"},
+    {"PortMixed", kPort, &kPortWords, "Com2", "2"},
+    {"PortTakesNoSpeed", kPort, &kPortWords, "2400", ""},
+    {"PortDigitStillTakes", kPort, &kPortWords, "1", "1"},
+    {"YesSmall", kYesNo, &kYesNoWords, "yes", "Y"},
+    {"YesCapitals", kYesNo, &kYesNoWords, "YES", "Y"},
+    {"NoMixed", kYesNo, &kYesNoWords, "nO", "N"},
+    {"YesAbbreviatedOtherwise", kYesNo, &kYesNoWords, "ye", ""},
+    {"WordsOnlyWhereTheLegendHasThem", kYesNo, &kPortWords, "yes", ""},
+};
+
+class NaturalAnswers : public testing::TestWithParam<NaturalCase> {};
+
+TEST_P(NaturalAnswers, AChoiceTakesTheValueAsWellAsItsKey) {
+  const NaturalCase& c = GetParam();
+  const PlainAnswer answer = answerFor({c.line, false}, c.request, *c.words);
+  EXPECT_EQ(answer.keys, c.keys);
+  EXPECT_EQ(answer.refusal.empty(), !c.keys.empty()) << answer.refusal;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NaturalAnswers, testing::ValuesIn(kNaturalCases),
+                         [](const testing::TestParamInfo<NaturalCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+struct LegendCase {
+  const char* name;
+  std::vector<std::string_view> pieces;
+  KeyRequest request;
+  std::vector<KeyWord> words;
+};
+
+// The legends as the screens print them: the keys stand out in their own colour.
+TEST(KeyWords, AWordWithOneKeyInTheKeysColourStandsForThatKey) {
+  const LegendCase cases[] = {
+      {"Port",
+       {"Select COM", "1 ", "or COM", "2 ", "by pressing ", "1 ", "or ", "2", ": "},
+       kPort,
+       kPortWords},
+      {"Speed",
+       {"Select ", "3", "00, ", "1", "200 or ", "2", "400 by pressing ", "3", ", ", "1 ", "or ",
+        "2", ": "},
+       kSpeed,
+       kSpeedWords},
+      {"YesNoFolded",
+       {"Enter a file name?  Press ", "Y ", "for ", "Y", "es, ", "N ", "for ", "N", "o: "},
+       kYesNo,
+       kYesNoWords},
+      {"KeyNotAccepted",
+       {"Select COM", "1 ", "or COM", "2", ": "},
+       KeyRequest::choice("1", false),
+       {{"COM1", '1'}}},
+      {"TwoKeysInAWord", {"Press ", "1", "/", "2", " now: "}, kPort, {}},
+      {"NoLegend", {"Press RETURN to continue or ESCAPE to end. "}, kContinue, {}},
+  };
+  for (const LegendCase& c : cases) {
+    Console screen;
+    screen.setColours(kExplanationColours);
+    screen.locate(14, 1);
+    printKeyLegend(screen, c.pieces);
+    EXPECT_EQ(keyWordsOf(screen, 14, c.request.accepted, c.request.fold), c.words) << c.name;
+  }
+}
 
 }  // namespace
 }  // namespace kv

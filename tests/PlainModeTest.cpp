@@ -51,15 +51,32 @@ std::optional<std::string> fileIn(const std::filesystem::path& directory) {
   return test::readFile(file);
 }
 
-Outcome runPlain(const std::string& answers, const std::filesystem::path& directory,
-                 bool interactive = false) {
-  test::ScriptedLines device(answers, interactive);
+// text with every directory in it as "<directory>", so that a golden holds no path
+// of the machine it ran on.
+std::string withoutDirectory(std::string text, const std::string& directory) {
+  for (std::size_t at = text.find(directory); at != std::string::npos;
+       at = text.find(directory, at))
+    text.replace(at, directory.size(), "<directory>");
+  return text;
+}
+
+Outcome runPlain(test::ScriptedLines& device, const std::filesystem::path& directory) {
   PlainTerminal terminal(device);
   Session session(terminal, directory);
   const ExitReason reason = runProgram(session);
-  terminal.finish(session.console);
-  return {reason,          device.conversation, device.output, fileIn(directory),
-          device.discards, device.pauses};
+  terminal.finish(session.console, reason, session.written, directory.string());
+  return {reason,
+          withoutDirectory(device.conversation, directory.string()),
+          withoutDirectory(device.output, directory.string()),
+          fileIn(directory),
+          device.discards,
+          device.pauses};
+}
+
+Outcome runPlain(const std::string& answers, const std::filesystem::path& directory,
+                 bool interactive = false) {
+  test::ScriptedLines device(answers, interactive);
+  return runPlain(device, directory);
 }
 
 Outcome runKeys(const std::string& keys, const std::filesystem::path& directory) {
@@ -150,6 +167,13 @@ const Equivalent kEquivalents[] = {
      "C1\r\r\r",
      "\"2\"\r\n\"AT&F1\"\r\n\"1200\"\r\n\"ATDP9W\"\r\n\"1234\"\r\n\"30\"\r\n\"25\"\r\n"
      "\"DSZ u\"\r\n\"\"\r\n\" \"\r\n\"Puma r c:\\zip\\\"\r\n"},
+    // The values themselves at the choices, in any case: COM2, 2400, yes and no.
+    {"NaturalAnswers",
+     lines({"", "",    "com2", "", "",   "", "2400", "", "", "",   "",  "",    "", "", "",
+            "", "YES", "",     "", "No", "", "yes",  "", "", "no", "C", "300", "", ""}),
+     "\r\r2\r\r\r2\r\r\r\r\r\r\r\r\rY\r\rN\rY\r\rNC3\r\r",
+     "\"2\"\r\n\"ATZ\"\r\n\"300\"\r\n\"ATDT\"\r\n\"9999\"\r\n\"45\"\r\n\"10\"\r\n"
+     "\"ZMODEMU\"\r\n\" \"\r\n\"Puma s\"\r\n\" \"\r\n"},
     // Refused lines hand out no key: the run goes on as if they were never typed.
     {"RefusedLinesLeaveNoTrace",
      lines({"",
@@ -261,33 +285,130 @@ struct WayOut {
   const char* name;
   std::string answers;
   ExitReason reason;
+  std::string lastLine;
 };
 
-// Every way out but the review's empty line writes nothing.
-TEST(PlainMode, WaysOutWriteNothing) {
+// Every ending says one line, the last; every way out but the review's empty line
+// writes nothing.
+TEST(PlainMode, EveryEndingSaysOneLine) {
+  const std::string notWritten = "Ended without writing KV.CNF.\n";
+  const std::string inputEnded = "The input ended; KV.CNF was not written.\n";
   const WayOut ways[] = {
-      {"NoInput", "", ExitReason::InputExhausted},
-      {"EndOfInputInAField", lines({"", "", "1", ""}) + "at&f", ExitReason::InputExhausted},
-      {"EscapeAtTheFirstPage", lines({"\x1b"}), ExitReason::Restored},
+      {"Written", kTypicalAnswers, ExitReason::Restored, "KV.CNF written in <directory>.\n"},
+      {"NoInput", "", ExitReason::InputExhausted, inputEnded},
+      {"EndOfInputInAField", lines({"", "", "1", ""}) + "at&f", ExitReason::InputExhausted,
+       inputEnded},
+      {"EndOfInputAtTheReview", kTypicalAnswers.substr(0, kTypicalAnswers.size() - 1),
+       ExitReason::InputExhausted, inputEnded},
+      {"EscapeAtTheFirstPage", lines({"\x1b"}), ExitReason::Restored, notWritten},
+      {"EscapeAtAFieldsContinue", lines({"", "", "1", "", "at&f", "\x1b"}), ExitReason::Restored,
+       notWritten},
       {"EscapeAtTheReview", kTypicalAnswers.substr(0, kTypicalAnswers.size() - 1) + "\x1b\n",
-       ExitReason::Restored},
+       ExitReason::Restored, notWritten},
   };
   for (const WayOut& way : ways) {
     const test::TemporaryDirectory scratch;
     const Outcome plain = runPlain(way.answers, scratch.path());
     EXPECT_EQ(plain.reason, way.reason) << way.name;
-    EXPECT_FALSE(plain.file) << way.name;
+    EXPECT_TRUE(plain.output.ends_with(way.lastLine)) << way.name << "\n" << plain.output;
+    EXPECT_EQ(plain.file.has_value(), way.name == std::string("Written")) << way.name;
     EXPECT_TRUE(test::isPlainText(plain.output)) << way.name;
   }
 }
 
+// At a terminal the answer is typed on the question's line and the terminal's echo
+// ends it; a refusal and the question asked again follow on lines of their own. The
+// first field says once what a line does there.
+TEST(PlainMode, AtATerminalTheAnswerIsTypedOnTheQuestionsLine) {
+  const test::TemporaryDirectory scratch;
+  test::ScriptedLines device(lines({"", "", "3", "1", "", "", "", "2", "", "", "x"}), true);
+  const Outcome plain = runPlain(device, scratch.path());
+  EXPECT_NE(plain.conversation.find("Press RETURN to continue or ESCAPE to end. \n"
+                                    "Note the contents of KV.CNF"),
+            std::string::npos)
+      << plain.conversation;
+  EXPECT_NE(plain.conversation.find("Select COM1 or COM2 by pressing 1 or 2: 3\n"
+                                    "Please answer 1 or 2.\n"
+                                    "Select COM1 or COM2 by pressing 1 or 2: 1\n1\n"),
+            std::string::npos)
+      << plain.conversation;
+  EXPECT_NE(plain.conversation.find("An empty line keeps the value in brackets; a line of one "
+                                    "blank empties it.\nInitialization string: [ATZ] \n"),
+            std::string::npos)
+      << plain.conversation;
+  // The input ends on an open question: the ending starts a line of its own.
+  EXPECT_TRUE(plain.conversation.ends_with(
+      "Press RETURN to continue or ESCAPE to end. x\nPlease answer an empty line or ESCAPE.\n"
+      "Press RETURN to continue or ESCAPE to end. \nThe input ended; KV.CNF was not written.\n"))
+      << plain.conversation;
+}
+
+TEST(PlainMode, TheFieldHintIsSaidOnceBeforeTheFirstField) {
+  const test::TemporaryDirectory scratch;
+  const std::string output = runPlain(kTypicalAnswers, scratch.path()).output;
+  const std::string hint =
+      "An empty line keeps the value in brackets; a line of one blank "
+      "empties it.\nInitialization string: [ATZ]\n";
+  const std::size_t at = output.find(hint);
+  EXPECT_NE(at, std::string::npos) << output;
+  EXPECT_EQ(output.find("An empty line keeps", at + 1), std::string::npos) << output;
+}
+
+std::vector<std::string> wordsOf(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream stream(text);
+  for (std::string word; stream >> word;) words.push_back(word);
+  return words;
+}
+
+// At a terminal 40 columns wide, as a 40-cell braille display shows one, every line
+// fits with a column to spare and no word is split: the words are those of the run
+// said to a file. There, with no width to fit, each paragraph is one line.
+TEST(PlainMode, At40ColumnsNoWordIsSplit) {
+  const test::TemporaryDirectory piped;
+  const test::TemporaryDirectory answersFile;
+  const Outcome whole = runPlain(kTypicalAnswers, piped.path());
+  test::ScriptedLines device(kTypicalAnswers, false, 40);
+  const Outcome narrow = runPlain(device, answersFile.path());
+  std::istringstream lines(narrow.output);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 39u) << line;
+  EXPECT_EQ(wordsOf(narrow.output), wordsOf(whole.output));
+  EXPECT_EQ(narrow.file, kTypicalFile);
+  EXPECT_NE(whole.output.find("\nKV.CNF is a small file of only eleven (11) lines. Each line "
+                              "must hold the correct information"),
+            std::string::npos);
+}
+
+// An open question leaves the cursor a column before the edge, where the answer starts.
+TEST(PlainMode, At40ColumnsTheQuestionLeavesRoomForTheAnswer) {
+  const test::TemporaryDirectory scratch;
+  test::ScriptedLines device(lines({"", "", "1"}), true, 40);
+  const Outcome plain = runPlain(device, scratch.path());
+  EXPECT_NE(plain.conversation.find("Select COM1 or COM2 by pressing 1 or\n2: 1\n"),
+            std::string::npos)
+      << plain.conversation;
+}
+
+// After Ctrl+Z and fg the question waiting for its answer is asked again; the run goes
+// on as if nothing happened.
+TEST(PlainMode, AfterASuspendTheQuestionIsAskedAgain) {
+  const test::TemporaryDirectory scratch;
+  test::ScriptedLines device(kTypicalAnswers);
+  device.resumeAtRead = 2;  // at the port
+  const Outcome plain = runPlain(device, scratch.path());
+  const std::string question = "Select COM1 or COM2 by pressing 1 or 2:\n";
+  EXPECT_NE(plain.conversation.find(question + "[suspended]\n" + question + "> 1\n1\n"),
+            std::string::npos)
+      << plain.conversation;
+  EXPECT_EQ(plain.file, kTypicalFile);
+}
+
 // A KV.CNF that cannot be written: the report's line follows the review, and on a
-// terminal its question too, said once, answered by any line.
+// terminal its question too, said once, answered by any line; the last line says the
+// file was not written.
 TEST(PlainMode, FailureReportIsSaidAsLines) {
-  const std::string review =
-      "Press ESCAPE to end without writing file.\nPress ABCDEFGHIJK to change any one entry.\n"
-      "> \n";
   const std::string report = "Path/File access error in module KV-SETUP at address 1A2F:0041\n";
+  const std::string ending = "KV.CNF could not be written.\n";
   for (const bool interactive : {false, true}) {
     SCOPED_TRACE(interactive ? "interactive" : "redirected");
     const test::TemporaryDirectory scratch;
@@ -295,9 +416,11 @@ TEST(PlainMode, FailureReportIsSaidAsLines) {
     ::chmod((scratch.path() / "kv.cnf").c_str(), 0444);
     const Outcome plain = runPlain(kTypicalAnswers + "any\n", scratch.path(), interactive);
     EXPECT_EQ(plain.reason, ExitReason::Reported);
+    // On a terminal each answer is typed on its question's line, and echoed there.
     const std::string end = interactive
-                                ? review + report + "Hit any key to return to system\n> any\n"
-                                : review + report;
+                                ? "Press A-to-K to change any one entry. \n" + report +
+                                      "Hit any key to return to system any\n" + ending
+                                : "Press A-to-K to change any one entry.\n> \n" + report + ending;
     EXPECT_TRUE(plain.conversation.ends_with(end)) << plain.conversation;
     EXPECT_EQ(plain.discards, interactive ? 1 : 0);
     EXPECT_EQ(plain.pauses, interactive ? 1 : 0);

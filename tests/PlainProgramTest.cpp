@@ -28,14 +28,15 @@ int runIn(const std::filesystem::path& directory, const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// What plain mode says in-process for the same answers.
-std::string saidInProcess(const std::string& answers) {
+// What plain mode says in-process for the same answers, naming directory as the one
+// written to.
+std::string saidInProcess(const std::string& answers, const std::filesystem::path& directory) {
   const test::TemporaryDirectory scratch;
   test::ScriptedLines device(answers);
   PlainTerminal terminal(device);
   Session session(terminal, scratch.path());
-  runProgram(session);
-  terminal.finish(session.console);
+  const ExitReason reason = runProgram(session);
+  terminal.finish(session.console, reason, session.written, directory.string());
   return device.output;
 }
 
@@ -64,7 +65,7 @@ TEST_P(PlainProgram, AnswersFileWritesWhatTheKeysWrite) {
   EXPECT_EQ(written.size(), 68u);
   const std::string out = test::readFile(plain.path() / "out");
   EXPECT_TRUE(test::isPlainText(out));
-  EXPECT_EQ(out, saidInProcess(kAnswers));
+  EXPECT_EQ(out, saidInProcess(kAnswers, std::filesystem::canonical(plain.path())));
   EXPECT_EQ(test::readFile(plain.path() / "err"), "");
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ TEST_F(RealTerminalPlain, DumbTerminalRunsPlainModeToAWrittenFile) {
     EXPECT_TRUE(test::hasMode(record->stty, mode)) << mode << "\n" << record->stty;
   const std::string capture = pane.capture();
   EXPECT_EQ(capture.find('\x1b'), std::string::npos) << capture;
-  EXPECT_NE(capture.find("Press ABCDEFGHIJK to change any one entry."), std::string::npos);
+  EXPECT_NE(capture.find("Press A-to-K to change any one entry."), std::string::npos);
 }
 
 // A terminal left raw by another program still gets its line editing for the run:
@@ -80,6 +81,49 @@ TEST_F(RealTerminalPlain, LineEditingEvenWhereTheTerminalWasLeftRaw) {
   EXPECT_EQ(record->status, "0\n");
   EXPECT_EQ(test::readFile(pane.directory() / "kv.cnf"), kWritten);
   EXPECT_FALSE(test::hasMode(record->stty, "icanon")) << "the raw modes were not given back";
+}
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+// Ctrl+Z at a question gives the terminal back to the shell; after fg the question is
+// asked again, so a listener knows what is awaited, and the run goes on to the end.
+TEST_F(RealTerminalPlain, AfterCtrlZAndFgTheQuestionIsAskedAgain) {
+  if (std::system("bash -c true 2>/dev/null") != 0) GTEST_SKIP() << "bash is not installed";
+  TmuxSession pane;
+  // A shell with job control, as the user's: it reports the stop, then waits for a
+  // line before it brings the program back with fg.
+  pane.start("bash --norc -c " +
+             test::shellQuote("set -m; " + program +
+                              " 2>err; echo $? >stopped-status; read line; fg; "
+                              "echo $? >status.part; stty -a >stty.part; mv stty.part stty; "
+                              "mv status.part status; exec sleep 600"));
+  const std::string question = "Select COM1 or COM2 by pressing 1 or 2:";
+  waitForText(pane, kFirstQuestion);
+  typeLine(pane, kAnswers[0]);
+  waitForText(pane, "Distributed");
+  typeLine(pane, kAnswers[1]);
+  waitForText(pane, question);
+
+  pane.pressKeys({"C-z"});
+  EXPECT_EQ(pane.waitForFile("stopped-status"), "148\n") << pane.capture();  // SIGTSTP
+  pane.pressKeys({"Enter"});  // the shell's read, then fg
+  pane.waitForScreen([&](const VtScreen&) { return countOf(pane.capture(), question) == 2; });
+  ASSERT_EQ(countOf(pane.capture(), question), 2u) << pane.capture();
+  // The question is asked on a line of its own, below what the shell said.
+  const std::string capture = pane.capture();
+  EXPECT_LT(capture.rfind('\n', capture.rfind(question)), capture.rfind(question)) << capture;
+
+  for (std::size_t answer = 2; answer < kAnswers.size(); ++answer) typeLine(pane, kAnswers[answer]);
+  const auto record = test::waitForRecord(pane);
+  ASSERT_TRUE(record) << pane.capture();
+  EXPECT_EQ(record->status, "0\n");
+  EXPECT_EQ(record->err, "");
+  EXPECT_EQ(test::readFile(pane.directory() / "kv.cnf"), kWritten);
 }
 
 TEST_F(RealTerminalPlain, InterruptAtAQuestionEndsWritingNothing) {

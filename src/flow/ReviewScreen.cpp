@@ -54,7 +54,7 @@ void showReview(Session& session) {
     const Key key = readChoiceKey(session.console, session.terminal, accepted, true);
     if (key == kReturn) {
       session.unconfirmedWrite = writeConfigFile(session.values, session.directory);
-      session.configWritten = true;
+      session.written = true;
       restoreAndExit(session.console);
     }
     if (key == kEscape) restoreAndExit(session.console);

@@ -5,6 +5,7 @@
 
 #include "console/Key.h"
 #include "console/KeyPrompts.h"
+#include "plain/PlainWords.h"
 
 namespace kv {
 
@@ -21,22 +22,13 @@ std::string nameOf(char key) {
   return std::string(1, key);
 }
 
-// Three or more capitals in a row, "ABCDEFGHIJK", read better as "A to K".
-std::size_t letterRunFrom(std::string_view keys, std::size_t at) {
-  std::size_t end = at + 1;
-  while (end < keys.size() && keys[end] >= 'A' && keys[end] <= 'Z' &&
-         keys[end] == keys[end - 1] + 1)
-    ++end;
-  return keys[at] >= 'A' && keys[at] <= 'Z' && end - at >= 3 ? end - at : 1;
-}
-
-// "1 or 2", "3, 1 or 2", "an empty line, ESCAPE or a letter from A to K".
+// "1 or 2", "3, 1 or 2", "an empty line, ESCAPE or a letter A-to-K".
 std::string namesOf(std::string_view keys) {
   std::vector<std::string> names;
   for (std::size_t at = 0; at < keys.size();) {
-    const std::size_t run = letterRunFrom(keys, at);
+    const std::size_t run = std::max<std::size_t>(letterRunAt(keys, at), 1);
     if (run > 1)
-      names.push_back("a letter from " + nameOf(keys[at]) + " to " + nameOf(keys[at + run - 1]));
+      names.push_back("a letter " + letterRange(keys[at], keys[at + run - 1]));
     else if (keys[at] == kReturn[0] || keys[at] == kEscape[0] || isShowable(keys[at]))
       names.push_back(nameOf(keys[at]));
     at += run;
@@ -53,7 +45,14 @@ PlainAnswer refused(std::string reason) {
   return {{}, std::move(reason)};
 }
 
-PlainAnswer answerChoice(const AnswerLine& line, const KeyRequest& request) {
+bool sameInAnyCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return foldToUpper(std::string_view(&x, 1)) == foldToUpper(std::string_view(&y, 1));
+  });
+}
+
+PlainAnswer answerChoice(const AnswerLine& line, const KeyRequest& request,
+                         std::span<const KeyWord> words) {
   const std::string_view text = line.text;
   const std::string_view accepted = request.accepted;
   if (!line.cut && text.empty() && accepted.find(kReturn[0]) != std::string_view::npos)
@@ -62,6 +61,8 @@ PlainAnswer answerChoice(const AnswerLine& line, const KeyRequest& request) {
     const Key key = request.fold ? foldToUpper(text) : Key(text);
     if (accepted.find(key[0]) != std::string_view::npos) return {std::string(text), {}};
   }
+  for (const KeyWord& word : words)
+    if (!line.cut && sameInAnyCase(text, word.word)) return {std::string(1, word.key), {}};
   return refused("Please answer " + namesOf(accepted) + ".");
 }
 
@@ -77,10 +78,11 @@ PlainAnswer answerField(const AnswerLine& line, const KeyRequest& request) {
 
 }  // namespace
 
-PlainAnswer answerFor(const AnswerLine& line, const KeyRequest& request) {
+PlainAnswer answerFor(const AnswerLine& line, const KeyRequest& request,
+                      std::span<const KeyWord> words) {
   switch (request.kind) {
     case KeyRequest::Kind::Choice:
-      return answerChoice(line, request);
+      return answerChoice(line, request, words);
     case KeyRequest::Kind::Field:
       return answerField(line, request);
     case KeyRequest::Kind::AnyKey:

@@ -1,12 +1,15 @@
 #include "plain/PlainTerminal.h"
 
-#include "console/ProgramExit.h"
+#include "plain/KeyWords.h"
+#include "plain/PlainEnding.h"
+#include "plain/PlainWords.h"
+#include "plain/WordWrap.h"
 
 namespace kv {
 
 Key PlainTerminal::waitKey(const KeyRequest& request) {
   while (taken_ == keys_.size()) ask(request);
-  return Key(1, keys_[taken_++]);
+  return handOut();
 }
 
 void PlainTerminal::discardKeys() {
@@ -15,23 +18,70 @@ void PlainTerminal::discardKeys() {
   device_.discardInput();
 }
 
-void PlainTerminal::finish(const Console& screen) {
-  device_.write(transcript_.linesAtEnd(screen));
+void PlainTerminal::finish(const Console& screen, ExitReason reason, bool written,
+                           std::string_view directory) {
+  if (questionOpen_) device_.write("\n");
+  questionOpen_ = false;
+  say(transcript_.linesAtEnd(screen));
+  sayLine(endingLine(endingOf(reason, written), directory));
+}
+
+Key PlainTerminal::handOut() {
+  return Key(1, keys_[taken_++]);
 }
 
 void PlainTerminal::ask(const KeyRequest& request) {
-  for (;;) {
-    device_.write(transcript_.linesAt(shown_, request));
-    const std::optional<AnswerLine> line = device_.readLine();
-    if (!line) throw ProgramExit{ExitReason::InputExhausted};
-    PlainAnswer answer = answerFor(*line, request);
-    if (answer.refusal.empty()) {
-      keys_ = std::move(answer.keys);
-      taken_ = 0;
-      return;
-    }
-    device_.write(answer.refusal + '\n');
+  const PlainQuestion question = transcript_.questionAt(shown_, request);
+  say(question.lines);
+  if (request.kind == KeyRequest::Kind::Field && !fieldHintSaid_) {
+    sayLine(kFieldHint);
+    fieldHintSaid_ = true;
   }
+  const std::vector<KeyWord> words =
+      request.kind == KeyRequest::Kind::Choice
+          ? keyWordsOf(shown_, shown_.visibleRow(), request.accepted, request.fold)
+          : std::vector<KeyWord>();
+  for (;;) {
+    askQuestion(question.prompt);
+    const LineArrival arrival = device_.readLine();
+    // Ctrl+D ends no line on the screen: the ending's line does.
+    if (arrival.kind == LineArrival::Kind::Ended) throw ProgramExit{ExitReason::InputExhausted};
+    questionOpen_ = false;
+    if (arrival.kind == LineArrival::Kind::Line && take(arrival.line, request, words)) return;
+  }
+}
+
+// Takes the keys line stands for; false when the line is refused, with the reason said.
+bool PlainTerminal::take(const AnswerLine& line, const KeyRequest& request,
+                         std::span<const KeyWord> words) {
+  PlainAnswer answer = answerFor(line, request, words);
+  if (!answer.refusal.empty()) {
+    sayLine(answer.refusal);
+    return false;
+  }
+  keys_ = std::move(answer.keys);
+  taken_ = 0;
+  return true;
+}
+
+void PlainTerminal::say(std::span<const std::string> lines) {
+  for (const std::string& line : lines) sayLine(line);
+}
+
+// One line, broken to fit a terminal's width. One column stays free: a terminal that
+// wraps as soon as a line fills its width would otherwise leave an empty line after it.
+void PlainTerminal::sayLine(std::string_view line) {
+  const int columns = device_.columns();
+  device_.write(wrapped(line, columns > 1 ? static_cast<std::size_t>(columns - 1) : 0) + '\n');
+}
+
+// At an interactive terminal the question stays open, so the answer is typed on its
+// line and the terminal's echo ends it; elsewhere nothing would end it.
+void PlainTerminal::askQuestion(std::string_view prompt) {
+  if (!device_.isInteractive()) return sayLine(prompt);
+  const int columns = device_.columns();
+  device_.write(wrapped(prompt, columns > 2 ? static_cast<std::size_t>(columns - 2) : 0) + ' ');
+  questionOpen_ = true;
 }
 
 }  // namespace kv

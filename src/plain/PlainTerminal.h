@@ -1,9 +1,11 @@
 #pragma once
 
-#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "console/Console.h"
+#include "console/ProgramExit.h"
 #include "console/Terminal.h"
 #include "plain/LineDevice.h"
 #include "plain/PlainTranscript.h"
@@ -13,8 +15,12 @@ namespace kv {
 // Plain mode's terminal under the unchanged screens. At a wait that needs an answer it
 // says what the screen holds that was not said yet and the prompt, reads one line and
 // hands out the keys the line stands for, one a wait; a line the wait cannot take is
-// refused in one line and the question asked again. The end of the input ends the run
-// as the end of redirected input does.
+// refused in one line and the question asked again, as it is after a suspend. The end
+// of the input ends the run as the end of redirected input does.
+//
+// Where the output is a terminal, lines are broken at blanks to fit its width; at an
+// interactive terminal the answer is typed on the question's line. Elsewhere every
+// line is said whole, so a paragraph is one line.
 class PlainTerminal : public Terminal {
  public:
   explicit PlainTerminal(LineDevice& device) : device_(device) {}
@@ -25,18 +31,25 @@ class PlainTerminal : public Terminal {
   bool isInteractive() const override { return device_.isInteractive(); }
   void pause(std::chrono::milliseconds duration) override { device_.pause(duration); }
 
-  // Says what the screen the run ends on holds that was not said yet: a failure report
-  // printed without a wait.
-  void finish(const Console& screen);
+  // Says what the screen the run ends on holds that was not said yet (a failure report
+  // printed without a wait), then how the run ended; directory is where KV.CNF goes.
+  void finish(const Console& screen, ExitReason reason, bool written, std::string_view directory);
 
  private:
   void ask(const KeyRequest& request);
+  bool take(const AnswerLine& line, const KeyRequest& request, std::span<const KeyWord> words);
+  void say(std::span<const std::string> lines);
+  void sayLine(std::string_view line);
+  void askQuestion(std::string_view prompt);
+  Key handOut();
 
   LineDevice& device_;
   PlainTranscript transcript_;
   Console shown_;
   std::string keys_;  // from the last line, one character a key
   std::size_t taken_ = 0;
+  bool fieldHintSaid_ = false;
+  bool questionOpen_ = false;  // a question waits on its line, not ended by a line feed
 };
 
 }  // namespace kv

@@ -4,6 +4,8 @@
 
 #include "console/Banner.h"
 #include "console/Text.h"
+#include "plain/Paragraphs.h"
+#include "plain/ReviewLines.h"
 
 namespace kv {
 
@@ -21,18 +23,22 @@ std::string_view withoutTrailingBlanks(std::string_view codes) {
 }
 
 // A row as a listener gets it: the bars' rules become blanks, any other character
-// outside " " to "~" a question mark, so that no control byte is ever written, and
-// the blanks at both ends go. An empty row says nothing.
-void say(std::string& lines, std::string_view codes) {
+// outside " " to "~" a question mark, so that no control byte is ever written.
+std::string spoken(std::string_view codes) {
   std::string text;
   for (const char c : codes) {
     const auto code = static_cast<unsigned char>(c);
     text += code >= ' ' && code <= '~' ? c : isBarCharacter(code) ? ' ' : '?';
   }
-  text = trimBlanks(text);
-  if (text.empty()) return;
-  lines += text;
-  lines += '\n';
+  return text;
+}
+
+// Adds what codes say at row, without the blanks at both ends; an empty row says nothing.
+void say(std::vector<SaidRow>& rows, int row, std::string_view codes, bool whole) {
+  const std::string text = spoken(codes);
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return;
+  rows.push_back({row, static_cast<int>(first) + 1, trimBlanks(text), whole});
 }
 
 // The field's columns as indexes into a row: [first, end).
@@ -67,13 +73,27 @@ bool keeps(std::string_view before, std::string_view now, bool echoFollows) {
 }
 
 // What a row shows that was not said: all of it, or after an echo only the echo.
-void sayNew(std::string& lines, std::string_view before, std::string_view now, bool echoFollows) {
+void sayNew(std::vector<SaidRow>& rows, int row, std::string_view before, std::string_view now,
+            bool echoFollows) {
   if (now == before) return;
   const std::string_view kept = withoutTrailingBlanks(before);
   if (echoFollows && !kept.empty() && now.starts_with(kept))
-    say(lines, now.substr(kept.size()));
+    say(rows, row, now.substr(kept.size()), false);
   else
-    say(lines, now);
+    say(rows, row, now, true);
+}
+
+// The keys a choice takes, which the review's rows and its prompt name; none elsewhere.
+std::string_view choiceKeys(const KeyRequest& request) {
+  return request.kind == KeyRequest::Kind::Choice ? request.accepted : std::string_view();
+}
+
+// The review's rows of values said with the names of their settings.
+void nameReviewedValues(std::vector<SaidRow>& rows, std::string_view accepted) {
+  if (accepted.empty()) return;
+  for (SaidRow& row : rows)
+    if (const auto line = row.whole ? reviewLine(row.text, accepted) : std::nullopt)
+      row.text = *line;
 }
 
 bool isInside(int row, TextViewport viewport) {
@@ -82,55 +102,63 @@ bool isInside(int row, TextViewport viewport) {
 
 }  // namespace
 
-std::string PlainTranscript::linesAt(const Console& screen, const KeyRequest& request) {
+PlainQuestion PlainTranscript::questionAt(const Console& screen, const KeyRequest& request) {
   const int promptRow = screen.visibleRow();
-  std::string lines = linesSince(screen, promptRow);
+  PlainQuestion question{linesSince(screen, promptRow, choiceKeys(request)), {}};
   const std::string_view row = heard_[static_cast<std::size_t>(promptRow - 1)];
   if (request.kind == KeyRequest::Kind::Field) {
-    say(lines, withField(row, request));
+    question.prompt = trimBlanks(spoken(withField(row, request)));
     answeredField_ = FieldPlace{promptRow, request.firstColumn, request.lastColumn};
   } else {
-    say(lines, row.substr(0, promptLength(screen)));
+    question.prompt = withLetterRanges(trimBlanks(spoken(row.substr(0, promptLength(screen)))),
+                                       choiceKeys(request));
   }
   promptRow_ = promptRow;
-  return lines;
+  return question;
 }
 
-std::string PlainTranscript::linesAtEnd(const Console& screen) {
-  std::string lines = linesSince(screen, 0);
+std::vector<std::string> PlainTranscript::linesAtEnd(const Console& screen) {
+  std::vector<std::string> lines = linesSince(screen, 0, {});
   promptRow_ = 0;
   return lines;
 }
 
-std::string PlainTranscript::linesSince(const Console& screen, int skippedRow) {
+std::vector<std::string> PlainTranscript::linesSince(const Console& screen, int skippedRow,
+                                                     std::string_view acceptedKeys) {
   Rows rows;
   for (int row = 1; row <= kScreenRows; ++row)
     rows[static_cast<std::size_t>(row - 1)] = codesOf(screen, row);
   const TextViewport viewport = screen.viewport();
-  std::string lines = started_ ? std::string() : startWith(rows, viewport);
+  std::vector<std::string> lines;
+  if (!started_) lines = startWith(rows, viewport);
   takeAnsweredField(rows);
   const std::optional<int> shift = scrolledBy(rows, viewport);
+  std::vector<SaidRow> said;
   for (int row = 1; row <= kScreenRows; ++row) {
     if (row == skippedRow) continue;
     const bool echoFollows = shift && row + *shift == promptRow_;
-    sayNew(lines, heardBefore(row, shift, viewport), rows[static_cast<std::size_t>(row - 1)],
+    sayNew(said, row, heardBefore(row, shift, viewport), rows[static_cast<std::size_t>(row - 1)],
            echoFollows);
   }
   heard_ = std::move(rows);
+  nameReviewedValues(said, acceptedKeys);
+  for (std::string& line : linesOf(said)) lines.push_back(std::move(line));
   return lines;
 }
 
 // The title bar above the viewport is said as its title; the notice bar below it,
 // which speaks of the keys on the screen, is not. Both count as said from then on.
-std::string PlainTranscript::startWith(const Rows& rows, TextViewport viewport) {
+std::vector<std::string> PlainTranscript::startWith(const Rows& rows, TextViewport viewport) {
   started_ = true;
-  std::string lines;
+  std::vector<SaidRow> title;
   for (int row = 1; row <= kScreenRows; ++row) {
     if (isInside(row, viewport)) continue;
     const auto index = static_cast<std::size_t>(row - 1);
-    if (row < viewport.top) say(lines, rows[index]);
+    if (row < viewport.top) say(title, row, rows[index], true);
     heard_[index] = rows[index];
   }
+  std::vector<std::string> lines;
+  for (SaidRow& row : title) lines.push_back(std::move(row.text));
   return lines;
 }
 

@@ -1,6 +1,9 @@
 #include "plain/PosixLineDevice.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <utility>
 
 #include "console/ProgramExit.h"
 
@@ -29,23 +32,42 @@ int deviceOf(int input) {
 PosixLineDevice::PosixLineDevice(int input, int output)
     : streams_(input, output, deviceOf(input), lineModes, {}) {}
 
-std::optional<AnswerLine> PosixLineDevice::readLine() {
-  splitter_.next();
+LineArrival PosixLineDevice::readLine() {
+  using Kind = LineArrival::Kind;
+  // A line begun before a suspend goes on after it.
+  if (std::exchange(lineGiven_, false)) splitter_.next();
   for (;;) {
     if (start_ < end_) {
       start_ += splitter_.take({bytes_.data() + start_, end_ - start_});
-      if (splitter_.complete()) return splitter_.line();
-    } else if (ended_ || !readMore()) {
+      if (splitter_.complete()) return givenLine();
+      continue;
+    }
+    const TerminalStreams::Arrival arrival =
+        ended_ ? TerminalStreams::Arrival::EndOfInput : readMore();
+    if (arrival == TerminalStreams::Arrival::Resumed) return {Kind::Resumed, {}};
+    if (arrival == TerminalStreams::Arrival::EndOfInput) {
       ended_ = true;
       // A last line without its line end still counts.
-      if (splitter_.started()) return splitter_.line();
-      return std::nullopt;
+      if (splitter_.started()) return givenLine();
+      return {Kind::Ended, {}};
     }
   }
 }
 
-void PosixLineDevice::write(std::string_view lines) {
-  streams_.write(lines);
+LineArrival PosixLineDevice::givenLine() {
+  lineGiven_ = true;
+  return {LineArrival::Kind::Line, splitter_.line()};
+}
+
+void PosixLineDevice::write(std::string_view text) {
+  streams_.write(text);
+}
+
+int PosixLineDevice::columns() const {
+  winsize size{};
+  if (::isatty(streams_.output()) != 1 || ::ioctl(streams_.output(), TIOCGWINSZ, &size) != 0)
+    return 0;
+  return size.ws_col;
 }
 
 void PosixLineDevice::discardInput() {
@@ -53,20 +75,22 @@ void PosixLineDevice::discardInput() {
   ::tcflush(streams_.input(), TCIFLUSH);
   start_ = end_ = 0;
   splitter_.next();
+  lineGiven_ = false;
 }
 
-// Blocks until input or a signal; false at the end of the input. A new window size or a
-// continue changes nothing for lines.
-bool PosixLineDevice::readMore() {
+// Blocks until input, the end of the input or a resume after a suspend. A new window
+// size or a continue changes nothing for lines.
+TerminalStreams::Arrival PosixLineDevice::readMore() {
   std::size_t count = 0;
   for (;;) {
-    switch (streams_.await(bytes_, count, -1)) {
+    switch (const TerminalStreams::Arrival arrival = streams_.await(bytes_, count, -1)) {
       case TerminalStreams::Arrival::Input:
         start_ = 0;
         end_ = count;
-        return true;
+        return arrival;
       case TerminalStreams::Arrival::EndOfInput:
-        return false;
+      case TerminalStreams::Arrival::Resumed:
+        return arrival;
       case TerminalStreams::Arrival::Ending:
         throw ProgramExit{ExitReason::Interrupted};
       default:

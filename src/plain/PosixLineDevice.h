@@ -16,8 +16,9 @@ namespace kv {
 //
 // Signals reach it through a pipe as they reach the full-screen terminal: an
 // interrupt, quit, terminate or hang-up ends the run (ProgramExit, Interrupted) while a
-// line is awaited; suspend gives the terminal back and stops. A failing system call
-// throws SystemError.
+// line is awaited; suspend gives the terminal back and stops, and once the program has
+// it again the wait for a line says so (Resumed). A failing system call throws
+// SystemError.
 class PosixLineDevice : public LineDevice {
  public:
   PosixLineDevice(int input, int output);
@@ -31,14 +32,16 @@ class PosixLineDevice : public LineDevice {
   // has arrived by now.
   std::optional<int> endingSignal() { return streams_.endingSignal(); }
 
-  std::optional<AnswerLine> readLine() override;
-  void write(std::string_view lines) override;
+  LineArrival readLine() override;
+  void write(std::string_view text) override;
   void discardInput() override;
   bool isInteractive() const override { return streams_.isInteractive(); }
+  int columns() const override;
   void pause(std::chrono::milliseconds duration) override { streams_.pause(duration); }
 
  private:
-  bool readMore();
+  TerminalStreams::Arrival readMore();
+  LineArrival givenLine();
 
   TerminalStreams streams_;
   bool ended_ = false;  // the input has ended: a terminal's Ctrl+D counts once for all
@@ -46,6 +49,7 @@ class PosixLineDevice : public LineDevice {
   std::size_t start_ = 0;
   std::size_t end_ = 0;
   LineSplitter splitter_;
+  bool lineGiven_ = false;  // the splitter holds the line last given: forget it first
 };
 
 }  // namespace kv

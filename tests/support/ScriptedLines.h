@@ -14,20 +14,24 @@ namespace kv::test {
 
 // Plain mode's device for tests: the input is a string of answer lines, read through
 // the same splitter as the real device, and what the program says is kept. The
-// conversation holds the output with each line read after "> ", where it was read, so
-// a golden reads as the dialogue it was.
+// conversation holds the output with each line read where it was read: after "> ", so
+// a golden reads as the dialogue it was, or, on an interactive terminal, as its echo.
 class ScriptedLines : public LineDevice {
  public:
-  explicit ScriptedLines(std::string input, bool interactive = false)
-      : input_(std::move(input)), interactive_(interactive) {}
+  explicit ScriptedLines(std::string input, bool interactive = false, int columns = 0)
+      : input_(std::move(input)), interactive_(interactive), columns_(columns) {}
 
-  std::optional<AnswerLine> readLine() override {
+  LineArrival readLine() override {
+    if (reads_++ == resumeAtRead) {
+      conversation += "[suspended]\n";
+      return {LineArrival::Kind::Resumed, {}};
+    }
     splitter_.next();
     at_ += splitter_.take(std::string_view(input_).substr(at_));
-    if (!splitter_.complete() && !splitter_.started()) return std::nullopt;
+    if (!splitter_.complete() && !splitter_.started()) return {};
     const AnswerLine line = splitter_.line();
-    conversation += "> " + std::string(line.text) + "\n";
-    return line;
+    conversation += (interactive_ ? "" : "> ") + std::string(line.text) + "\n";
+    return {LineArrival::Kind::Line, line};
   }
   void write(std::string_view lines) override {
     output += lines;
@@ -35,6 +39,7 @@ class ScriptedLines : public LineDevice {
   }
   void discardInput() override { ++discards; }
   bool isInteractive() const override { return interactive_; }
+  int columns() const override { return columns_; }
   void pause(std::chrono::milliseconds) override { ++pauses; }
 
   bool inputLeft() const { return at_ < input_.size(); }
@@ -43,11 +48,16 @@ class ScriptedLines : public LineDevice {
   std::string conversation;
   int discards = 0;
   int pauses = 0;
+  // The read (counted from 0) that finds the program suspended and resumed instead of
+  // a line; -1 for none.
+  int resumeAtRead = -1;
 
  private:
   std::string input_;
   std::size_t at_ = 0;
+  int reads_ = 0;
   bool interactive_;
+  int columns_;
   LineSplitter splitter_;
 };
 

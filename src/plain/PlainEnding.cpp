@@ -1,0 +1,48 @@
+#include "plain/PlainEnding.h"
+
+namespace kv {
+
+namespace {
+
+// A directory's name with every character outside " " to "~" as a question mark, as
+// everything plain mode says.
+std::string printable(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown)
+    if (c < ' ' || c > '~') c = '?';
+  return shown;
+}
+
+}  // namespace
+
+PlainEnding endingOf(ExitReason reason, bool written) {
+  switch (reason) {
+    case ExitReason::Restored:
+      return written ? PlainEnding::Written : PlainEnding::NotWritten;
+    case ExitReason::InputExhausted:
+      return PlainEnding::InputEnded;
+    case ExitReason::Reported:
+      return PlainEnding::WriteFailed;
+    case ExitReason::Interrupted:
+      break;
+  }
+  return PlainEnding::Interrupted;
+}
+
+std::string endingLine(PlainEnding ending, std::string_view directory) {
+  switch (ending) {
+    case PlainEnding::Written:
+      return "KV.CNF written in " + printable(directory) + ".";
+    case PlainEnding::NotWritten:
+      return "Ended without writing KV.CNF.";
+    case PlainEnding::InputEnded:
+      return "The input ended; KV.CNF was not written.";
+    case PlainEnding::WriteFailed:
+      return "KV.CNF could not be written.";
+    case PlainEnding::Interrupted:
+      break;
+  }
+  return "Interrupted; KV.CNF was not written.";
+}
+
+}  // namespace kv
