@@ -76,15 +76,22 @@ std::string workingDirectory() {
   return error ? std::string("the current directory") : directory.string();
 }
 
-// Plain mode: the same run, said in lines and answered in lines.
+// Plain mode: the same run, said in lines and answered in lines. Answers from a file are
+// taken strictly: the run ends at the first line refused, or at the end of the input
+// before KV.CNF is written, and says so on standard error.
 int run(kv::PosixLineDevice& device, const std::string& record) {
   device.start();
-  kv::PlainTerminal terminal(device);
+  using Refusals = kv::PlainTerminal::Refusals;
+  kv::PlainTerminal terminal(device,
+                             device.inputIsTerminal() ? Refusals::AskAgain : Refusals::EndRun);
   kv::Session session(terminal, ".");
   const kv::ExitReason reason = kv::runProgram(session);
   terminal.finish(session.console, reason, session.written, workingDirectory());
   device.restore();
-  return afterRun(session, reason, record);
+  const int status = afterRun(session, reason, record);
+  if (terminal.answersFailure().empty()) return status;
+  std::cerr << "kv-setup: " << terminal.answersFailure() << '\n';
+  return 1;
 }
 
 // Runs the program and gives the terminal back on every way out; the exit status.

@@ -104,6 +104,28 @@ TEST_P(AnswersProgram, ARecordThatCannotBeWrittenIsSaid) {
   EXPECT_EQ(test::readFile(directory / "kv.cnf"), kFile);
 }
 
+// Plain mode's answers from a file: the first line refused, or an input that ends before
+// KV.CNF is written, ends the run with one line on standard error and status 1; an
+// ESCAPE line still ends it with status 0.
+TEST_P(AnswersProgram, PlainAnswersFromAFileAreStrict) {
+  test::writeFile(directory / "refused", "\n\n3\n2\n");
+  EXPECT_EQ(runIn(directory, program + " --plain <refused >out 2>err"), 1);
+  EXPECT_EQ(err(),
+            "kv-setup: line 3: \"3\" does not answer \"Select COM1 or COM2 by pressing 1 or 2:\". "
+            "Please answer 1 or 2. KV.CNF was not written.\n");
+  EXPECT_TRUE(test::readFile(directory / "out").ends_with("by pressing 1 or 2:\n"));
+
+  test::writeFile(directory / "short", kAnswers.substr(0, kAnswers.size() - 1));
+  EXPECT_EQ(runIn(directory, program + " --plain <short >out 2>err"), 1);
+  EXPECT_TRUE(err().starts_with("kv-setup: line 24: the answers ended before ")) << err();
+  EXPECT_FALSE(std::filesystem::exists(directory / "kv.cnf"));
+
+  test::writeFile(directory / "escape", "\n\x1b\n");
+  EXPECT_EQ(runIn(directory, program + " --plain <escape >out 2>err"), 0);
+  EXPECT_EQ(err(), "");
+  EXPECT_TRUE(test::readFile(directory / "out").ends_with("Ended without writing KV.CNF.\n"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Binaries, AnswersProgram,
                          testing::Values(Binary{"TestBuild", KV_SETUP_BINARY},
                                          Binary{"Release", KV_RELEASE_BINARY}),

@@ -30,10 +30,11 @@ constexpr std::string_view kHelp =
     "Standard input not a terminal: every byte is one key (scripted mode).\n"
     "Environment: ESCDELAY (ms an ESCAPE waits, default 80), NO_COLOR, TERM=dumb.\n"
     "\n"
-    "Exit status: 0 KV.CNF written, ended by ESCAPE, keys or answers ran out, or\n"
-    "a clean check; 1 KV.CNF not written (its one-line report, or problems in the\n"
-    "answers), something found by the check, or no usable terminal; 2 a bad\n"
-    "command line; 128+n ended by signal n (130 after Ctrl+C). More: man kv-setup\n";
+    "Exit status: 0 KV.CNF written, ended by ESCAPE (or Ctrl+D, or the end of the\n"
+    "scripted keys), or a clean check; 1 KV.CNF not written (its one-line report,\n"
+    "problems in the answers, plain answers from a file refused or cut short), a\n"
+    "finding of the check, or no usable terminal; 2 a bad command line; 128+n ended\n"
+    "by signal n (130 after Ctrl+C). More, with examples: man kv-setup\n";
 
 CommandLine usageError(std::string_view problem) {
   std::string message = "kv-setup: ";
