@@ -57,7 +57,7 @@ int afterRun(const kv::Session& session, kv::ExitReason reason, const std::strin
   if (session.unconfirmedWrite) warnUnconfirmed(*session.unconfirmedWrite);
   const int status = exitStatusOf(reason);
   if (record.empty() || !session.written) return status;
-  return std::max(status, kv::recordRun(session.values, record, std::cerr));
+  return std::max(status, kv::recordRun(session.values, record, ".", std::cerr));
 }
 
 int run(kv::PosixTerminal& terminal, const std::string& record) {

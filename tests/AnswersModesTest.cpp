@@ -131,16 +131,29 @@ TEST_F(AnswersMode, CheckOfANamedFileOrStandardInput) {
 }
 
 TEST_F(AnswersMode, RecordIsWrittenOrSaysWhyNot) {
-  EXPECT_EQ(recordRun(test::distributedValues(), directory / "record", errors), 0);
+  EXPECT_EQ(recordRun(test::distributedValues(), directory / "record", directory, errors), 0);
   EXPECT_EQ(errors.str(), "");
   const std::string distributed =
       "port = 1\ninit = ATZ\nspeed = 1200\ndial = ATDT\nphone = 9999\nwait = 45\n"
       "pages = 10\nupload1 =\ndownload1 =\nupload2 =\ndownload2 =\n";
   EXPECT_TRUE(test::readFile(directory / "record").ends_with(distributed));
   const std::filesystem::path nowhere = directory / "no" / "record";
-  EXPECT_EQ(recordRun(test::distributedValues(), nowhere, errors), 1);
+  EXPECT_EQ(recordRun(test::distributedValues(), nowhere, directory, errors), 1);
   EXPECT_EQ(errors.str(), "kv-setup: " + nowhere.string() +
                               " was not written: No such file or directory (KV.CNF was written)\n");
+}
+
+// A record named after KV.CNF, in any case, would write over the file just written.
+TEST_F(AnswersMode, RecordNeverTakesKvCnfsPlace) {
+  test::writeFile(directory / "KV.CNF", test::kDistributedFile);
+  std::filesystem::create_symlink("KV.CNF", directory / "link");
+  for (const std::filesystem::path& record : {directory / "KV.CNF", directory / "link"}) {
+    std::ostringstream said;
+    EXPECT_EQ(recordRun(test::distributedValues(), record, directory, said), 1);
+    EXPECT_EQ(said.str(), "kv-setup: " + record.string() +
+                              " was not written: it is KV.CNF itself (KV.CNF was written)\n");
+  }
+  EXPECT_EQ(test::readFile(directory / "KV.CNF"), test::kDistributedFile);
 }
 
 }  // namespace

@@ -36,6 +36,13 @@ int writeValues(const ConfigValues& values, const std::filesystem::path& directo
   return 0;
 }
 
+// A record named after KV.CNF, or linked to it, would take its place.
+bool isConfigFile(const std::filesystem::path& file, const std::filesystem::path& directory) {
+  const std::optional<std::string> name = existingConfigName(directory);
+  std::error_code error;
+  return name && std::filesystem::equivalent(file, directory / *name, error);
+}
+
 }  // namespace
 
 int writeFromAnswers(const std::string& file, int standardInput,
@@ -75,14 +82,19 @@ int checkConfig(const std::string& file, int standardInput, const std::filesyste
   return findings.empty() ? 0 : 1;
 }
 
-int recordRun(const ConfigValues& values, const std::filesystem::path& file, std::ostream& errors) {
+int recordRun(const ConfigValues& values, const std::filesystem::path& file,
+              const std::filesystem::path& directory, std::ostream& errors) {
+  const auto notWritten = [&](std::string_view why) {
+    errors << "kv-setup: " << file.string() << " was not written: " << why
+           << " (KV.CNF was written)\n";
+    return 1;
+  };
   try {
+    if (isConfigFile(file, directory)) return notWritten("it is KV.CNF itself");
     if (const auto unconfirmed = writeRecord(values, file))
       errors << unconfirmedLine(file.string(), *unconfirmed) << '\n';
   } catch (const FileWriteError& failure) {
-    errors << "kv-setup: " << file.string() << " was not written: " << std::strerror(failure.error)
-           << " (KV.CNF was written)\n";
-    return 1;
+    return notWritten(std::strerror(failure.error));
   }
   return 0;
 }

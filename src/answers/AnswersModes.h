@@ -23,8 +23,10 @@ int writeFromAnswers(const std::string& file, int standardInput,
 int checkConfig(const std::string& file, int standardInput, const std::filesystem::path& directory,
                 std::ostream& errors);
 
-// --record FILE, once a run has written KV.CNF: the values as a keyed answers file. 0,
-// or 1 after one line that says why it was not written.
-int recordRun(const ConfigValues& values, const std::filesystem::path& file, std::ostream& errors);
+// --record FILE, once a run has written KV.CNF in directory: the values as a keyed
+// answers file, never over KV.CNF itself. 0, or 1 after one line that says why it was
+// not written.
+int recordRun(const ConfigValues& values, const std::filesystem::path& file,
+              const std::filesystem::path& directory, std::ostream& errors);
 
 }  // namespace kv
