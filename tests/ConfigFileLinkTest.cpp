@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Outcome;
 using test::readFile;
+using test::writeAs;
 
 constexpr uid_t kRoot = 0;
 constexpr uid_t kVictim = 4242;     // a user whose file is attacked, or who runs the program
@@ -83,13 +84,6 @@ class Scene {
   test::TemporaryDirectory base_;
 };
 
-// Writes KV.CNF in directory as runner: in-process for root, else in a child process.
-Outcome writeAs(uid_t runner, const fs::path& directory) {
-  if (runner != kRoot) return test::writeAsUser(runner, directory);
-  const auto failure = test::tryWrite(directory);
-  return failure ? Outcome{Outcome::Refused, *failure} : Outcome{Outcome::Written, {}};
-}
-
 struct AttackCase {
   const char* what;
   uid_t runner;
@@ -121,6 +115,29 @@ const AttackCase kAttacks[] = {
      }},
     {"another user's file: a hard link to the victim's", kRoot,
      [](Scene& scene) { fs::create_hard_link(scene.file, scene.shared / "kv.cnf"); }},
+    // Links on the way: the kernel's rule is applied to each, not only to the last.
+    {"a trusted link through another user's directory link", kRoot,
+     [](Scene& scene) {
+       Scene::link(scene.shared / "hop", scene.home, kAttacker);
+       Scene::link(scene.shared / "kv.cnf", "hop/file", kRoot);
+     }},
+    {"a non-root victim's link through another user's directory link", kVictim,
+     [](Scene& scene) {
+       Scene::link(scene.shared / "hop", scene.home, kAttacker);
+       Scene::link(scene.shared / "kv.cnf", "hop/file", kVictim);
+     }},
+    {"a trusted absolute link through another user's link in a second shared directory", kRoot,
+     [](Scene& scene) {
+       const fs::path second = scene.makeDirectory("second", kRoot, 01777);
+       Scene::link(second / "hop", scene.home, kAttacker);
+       Scene::link(scene.shared / "kv.cnf", second / "hop" / "file", kRoot);
+     }},
+    {"a trusted link through a trusted directory link to another user's", kRoot,
+     [](Scene& scene) {
+       Scene::link(scene.shared / "hop", scene.home, kAttacker);
+       Scene::link(scene.shared / "mine", "hop/.", kRoot);
+       Scene::link(scene.shared / "kv.cnf", "mine/file", kRoot);
+     }},
 };
 
 // In a sticky directory everyone may write, a link or file that belongs neither to the
@@ -180,6 +197,19 @@ const TrustedCase kTrusted[] = {
        Scene::link(open / "kv.cnf", scene.file, kAttacker);
        return open;
      }},
+    {"the runner's link through the runner's directory link in a shared directory",
+     [](Scene& scene) {
+       Scene::link(scene.shared / "mine", scene.home, kRoot);
+       Scene::link(scene.shared / "kv.cnf", "mine/./file", kRoot);
+       return scene.shared;
+     }},
+    {"another user's link through their directory link in a directory not shared",
+     [](Scene& scene) {
+       const fs::path open = scene.makeDirectory("open", kRoot, 0777);
+       Scene::link(open / "hop", "../home", kAttacker);
+       Scene::link(open / "kv.cnf", "hop/file", kAttacker);
+       return open;
+     }},
 };
 
 TEST(ConfigFileLinks, TrustedLinksAreFollowed) {
@@ -189,10 +219,13 @@ TEST(ConfigFileLinks, TrustedLinksAreFollowed) {
     Scene scene;
     const fs::path run = trusted.plant(scene);
     const struct stat old = test::statusOf(scene.file);
+    const std::set<std::string> names = test::namesIn(run);
     ASSERT_FALSE(test::tryWrite(run).has_value());
     EXPECT_TRUE(fs::is_symlink(run / "kv.cnf"));
     EXPECT_EQ(readFile(scene.file), test::kDistributedFile);
     EXPECT_EQ(test::statusOf(scene.file).st_uid, old.st_uid);
+    EXPECT_EQ(test::namesIn(run), names);
+    EXPECT_EQ(test::namesIn(scene.home), std::set<std::string>{"file"});
   }
 }
 
