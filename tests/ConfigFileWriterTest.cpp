@@ -523,6 +523,62 @@ TEST_F(ConfigFileWriterTest, ReplacedFileGetsNoAclTheOldOneLacked) {
   EXPECT_EQ(permissionsOf(file()), 0640u);
 }
 
+// File capabilities as the kernel keeps them (version 2): CAP_NET_RAW permitted and
+// effective.
+std::string capabilityValue() {
+  std::string value(20, '\0');
+  value[0] = 0x01;  // effective
+  value[3] = 0x02;  // version 2
+  value[5] = 0x20;  // bit 13 of the permitted set
+  return value;
+}
+
+struct SetIdCase {
+  const char* what;
+  uid_t runner;  // root in this process, or the file's owner in a child
+  bool inPlace;  // a second hard link makes the file be written in place
+};
+
+const SetIdCase kSetIdCases[] = {
+    {"replaced by root", 0, false},
+    {"written in place by root", 0, true},
+    {"replaced by its owner", kOtherUser, false},
+    {"written in place by its owner", kOtherUser, true},
+};
+
+// Set-user-ID, set-group-ID and file capabilities are dropped, however the file is
+// written and by whom, as the kernel drops them on a write without CAP_FSETID; every
+// other bit and attribute stays.
+TEST(ConfigFileSetId, SetIdBitsAndCapabilitiesAreDropped) {
+  if (!runningAsRoot()) GTEST_SKIP() << "needs root to give a file capabilities";
+  for (const SetIdCase& setId : kSetIdCases) {
+    SCOPED_TRACE(setId.what);
+    test::TemporaryDirectory base;
+    const fs::path inner = directoryOf(base.path(), kOtherUser, 0755);
+    const fs::path file = inner / "kv.cnf";
+    writeFile(file, kOldContents);
+    ASSERT_EQ(::chown(file.c_str(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 06755), 0);
+    ASSERT_TRUE(setAttribute(file, "user.note", "kept"));
+    if (!setAttribute(file, "security.capability", capabilityValue()))
+      GTEST_SKIP() << "the file system keeps no file capabilities";
+    if (setId.inPlace) fs::create_hard_link(file, inner / "other.cnf");
+    const struct stat old = test::statusOf(file);
+    const std::set<std::string> names = namesIn(inner);
+
+    const Outcome outcome = test::writeAs(setId.runner, inner);
+    ASSERT_EQ(outcome.kind, Outcome::Written) << locationOf(outcome.failure.step);
+    const struct stat now = test::statusOf(file);
+    EXPECT_EQ(readFile(file), kDistributedFile);
+    EXPECT_EQ(now.st_ino == old.st_ino, setId.inPlace);
+    EXPECT_EQ(now.st_mode & 07777, 0755u);
+    EXPECT_EQ(now.st_uid, kOtherUser);
+    EXPECT_EQ(attributeOf(file, "security.capability"), std::nullopt);
+    EXPECT_EQ(attributeOf(file, "user.note"), "kept");
+    EXPECT_EQ(namesIn(inner), names);
+  }
+}
+
 // A file with other names keeps its inode, so that every name sees the new contents,
 // and is never empty on the way: the new bytes go over the old, then the rest is cut.
 TEST_F(ConfigFileWriterTest, HardLinkedFileIsWrittenInPlaceForEveryName) {

@@ -109,6 +109,15 @@ void syncToDisk(int fd, WriteStep step) {
   if (retryInterrupted([&] { return ::fsync(fd); }) != 0 && errno != EINVAL) fail(step, errno);
 }
 
+// Set-id bits go, as they go from a file that replaces the old one. The write itself
+// drops them unless the writer has CAP_FSETID, as root has, who may always make this
+// change; so a refusal here leaves them to the kernel.
+void dropSetIdBits(const ExistingFile& existing) {
+  const mode_t mode = existing.info.st_mode;
+  if (!S_ISREG(mode) || (mode & (S_ISUID | S_ISGID)) == 0) return;
+  retryInterrupted([&] { return ::fchmod(existing.file.get(), mode & 01777); });
+}
+
 // The new bytes over the old, then the rest cut off, so the file is never empty; only
 // here can a failure leave a file that is neither the old one nor the new one.
 void writeInPlace(ExistingFile& existing, std::string_view contents) {
@@ -121,6 +130,7 @@ void writeInPlace(ExistingFile& existing, std::string_view contents) {
   if (regular &&
       retryInterrupted([&] { return ::ftruncate(fd, static_cast<off_t>(contents.size())); }) != 0)
     fail(WriteStep::TruncateInPlace, errno);
+  dropSetIdBits(existing);
   syncToDisk(fd, WriteStep::SyncInPlace);
   if (const int error = closeChecked(existing.file.release())) fail(WriteStep::CloseInPlace, error);
 }
