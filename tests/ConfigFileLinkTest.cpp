@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -14,6 +15,7 @@
 #include "flow/writer/ConfigFileWriter.h"
 #include "support/ConfigFileWrites.h"
 #include "support/TemporaryDirectory.h"
+#include "support/TmuxSession.h"
 
 namespace kv {
 namespace {
@@ -262,6 +264,47 @@ TEST(ConfigFileLinks, NameSwappedForALinkNeverReachesTheVictim) {
   swapper.join();
   EXPECT_EQ(readFile(scene.file), kPrecious);
   EXPECT_EQ(test::statusOf(scene.file).st_nlink, 2u);
+}
+
+// Runs command in the shell as user and the user's group, with no other groups, through
+// util-linux's setpriv; false when that fails.
+bool runAsUser(uid_t user, const std::string& command) {
+  const std::string id = std::to_string(user);
+  const std::string line = "setpriv --reuid=" + id + " --regid=" + id + " --clear-groups sh -c " +
+                           test::shellQuote(command) + " >/dev/null 2>&1";
+  return std::system(line.c_str()) == 0;
+}
+
+// Another user who may write a shared directory cannot take the new file's hidden names
+// first: they are random, not derived from the process. Every name of the kind a run of
+// this process could once have used is planted there by "nobody", as files and as links
+// to the victim's file; the owner's KV.CNF is still replaced, and nothing else changes.
+TEST(ConfigFileLinks, HiddenNamesPlantedByAnotherUserAreNoObstacle) {
+  if (!test::runningAsRoot()) GTEST_SKIP() << "needs another user";
+  Scene scene;
+  const fs::path file = scene.shared / "kv.cnf";
+  test::writeFile(file, kPrecious);
+  const struct stat old = test::statusOf(file);
+  const std::string prefix = ".kv-setup-" + std::to_string(::getpid()) + "-";
+  const std::string plant = "cd " + test::shellQuote(scene.shared.string()) +
+                            " && for n in $(seq 0 63); do if [ $((n % 2)) = 0 ]; then : >" +
+                            prefix + "$n; else ln -s " + test::shellQuote(scene.file.string()) +
+                            " " + prefix + "$n; fi; done";
+  if (!runAsUser(kAttacker, plant)) GTEST_SKIP() << "setpriv cannot run as another user";
+  const std::set<std::string> names = test::namesIn(scene.shared);
+  ASSERT_EQ(names.size(), 65u);
+  ASSERT_EQ(test::statusOf(scene.shared / (prefix + "63")).st_uid, kAttacker);
+
+  const Outcome outcome = writeAs(kRoot, scene.shared);
+  ASSERT_EQ(outcome.kind, Outcome::Written);
+  EXPECT_EQ(readFile(file), test::kDistributedFile);
+  EXPECT_NE(test::statusOf(file).st_ino, old.st_ino);
+  EXPECT_EQ(test::namesIn(scene.shared), names);
+  for (const std::string& name : names)
+    if (name != "kv.cnf") {
+      EXPECT_EQ(test::statusOf(scene.shared / name).st_uid, kAttacker) << name;
+    }
+  EXPECT_EQ(readFile(scene.file), kPrecious);
 }
 
 }  // namespace

@@ -259,6 +259,24 @@ const Fault kFaults[] = {
      .after = "fchmod(",
      .given = "inject=fchmod:error=EOPNOTSUPP",
      .report = "Disk full in module KV-SETUP at address 1A2F:0172"},
+    // Hidden names: random, another tried when one is taken; the random source may be
+    // the device where the call is refused.
+    {.syscall = "linkat", .inject = "error=EEXIST", .status = 0, .left = Left::Replaced},
+    {.syscall = "openat",
+     .inject = "error=EEXIST",
+     .match = "O_EXCL",
+     .given = "inject=faccessat,faccessat2:error=ENOENT",
+     .status = 0,
+     .left = Left::Replaced},
+    {.syscall = "getrandom",
+     .inject = "error=ENOSYS",
+     .match = ", 0)",
+     .status = 0,
+     .left = Left::Replaced},
+    {.syscall = "getrandom",
+     .inject = "error=EIO",
+     .match = ", 0)",
+     .report = "Device I/O error in module KV-SETUP at address 1A2F:0139"},
     // Killed at each step: the old file or the new one, and no temporary file, but for
     // the instant between linking the new file in and renaming it over the old one.
     {.syscall = "openat", .inject = "signal=KILL", .match = "O_TMPFILE", .status = 137},

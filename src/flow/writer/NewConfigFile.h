@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 #include "posix/Descriptor.h"
@@ -11,7 +12,7 @@ namespace kv {
 // The new KV.CNF, made in the directory of the file it replaces so that it can take that
 // file's place in one step. It has no name (O_TMPFILE) until it is put in place, so
 // nothing is left behind however the run ends; where the file system cannot make such a
-// file, it has a unique hidden name, removed again unless it was put in place.
+// file, it has a hidden name nobody can guess, removed again unless it was put in place.
 class NewConfigFile {
  public:
   explicit NewConfigFile(int directory) : directory_(directory) {}
@@ -31,6 +32,7 @@ class NewConfigFile {
  private:
   int createUnnamed(mode_t mode);
   int createNamed(mode_t mode);
+  int takeHiddenName(const std::function<int(const std::string&)>& make);
   int linkUnnamed(const std::string& name);
   int renameNamed(const std::string& name, bool replace);
   void removeName();
