@@ -55,6 +55,7 @@ struct Fault {
   const char* after = "";  // and comes after a line holding this
   const char* also = "";   // a second injection, whole
   const char* given = "";  // an injection whole in the faultless run too, which the fault follows
+  bool onward = false;     // every later call of the name fails the same way
   Setup setup = Setup::Replace;
   int status = 1;
   const char* report = "";  // the report's line, when there is one
@@ -224,6 +225,15 @@ const Fault kFaults[] = {
     {.syscall = "linkat",
      .inject = "error=EINTR",
      .setup = Setup::Create,
+     .status = 0,
+     .left = Left::Replaced},
+    // A bind-mounted KV.CNF, where the system does not say so beforehand: the rename is
+    // refused as busy, and the file is written in place.
+    {.syscall = "renameat", .inject = "error=EBUSY", .status = 0, .left = Left::InPlace},
+    {.syscall = "statx",
+     .inject = "error=ENOSYS",
+     .match = "AT_EMPTY_PATH",
+     .onward = true,
      .status = 0,
      .left = Left::Replaced},
     // A file system that cannot hold an owner or a mode: the old file had none to keep,
@@ -421,7 +431,7 @@ TEST_P(WriterFault, LeavesWhatItsLocationSays) {
   const fs::path file = directory.path() / "kv.cnf";
   const struct stat old = test::statusOf(file);
   std::string options = "-o /dev/null -e inject=" + std::string(fault.syscall) + ":" +
-                        fault.inject + ":when=" + std::to_string(when);
+                        fault.inject + ":when=" + std::to_string(when) + (fault.onward ? "+" : "");
   if (*fault.also != '\0') options += " -e " + std::string(fault.also);
   options += givenOptions(fault);
 

@@ -58,9 +58,10 @@ NewConfigFile::~NewConfigFile() {
   removeName();
 }
 
-int NewConfigFile::create(mode_t mode) {
+int NewConfigFile::create(mode_t mode, Naming naming) {
   const int refused = createUnnamed(mode);
-  return refused == EOPNOTSUPP ? createNamed(mode) : refused;
+  if (refused != EOPNOTSUPP || naming == Naming::UnnamedOnly) return refused;
+  return createNamed(mode);
 }
 
 // EOPNOTSUPP stands for every way of saying the unnamed file cannot be linked here.

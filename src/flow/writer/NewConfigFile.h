@@ -15,13 +15,18 @@ namespace kv {
 // file, it has a hidden name nobody can guess, removed again unless it was put in place.
 class NewConfigFile {
  public:
+  // Whether the file may have a hidden name on its way: not in a directory that keeps
+  // every name, where that name could never be removed again.
+  enum class Naming { UnnamedOrHidden, UnnamedOnly };
+
   explicit NewConfigFile(int directory) : directory_(directory) {}
   ~NewConfigFile();
   NewConfigFile(const NewConfigFile&) = delete;
   NewConfigFile& operator=(const NewConfigFile&) = delete;
 
-  // Returns 0, or the errno that kept the file from being made.
-  int create(mode_t mode);
+  // Returns 0, or the errno that kept the file from being made; EOPNOTSUPP when only an
+  // unnamed file would do and the file system cannot make one.
+  int create(mode_t mode, Naming naming);
   int get() const { return file_.get(); }
   // Closes the file, checking for the failure a close can report (FileWriteError, Close).
   void close();
