@@ -287,6 +287,11 @@ const Fault kFaults[] = {
      .inject = "error=EIO",
      .match = ", 0)",
      .report = "Device I/O error in module KV-SETUP at address 1A2F:0139"},
+    // Locks of both kinds; a file system without flock() locks has none held.
+    {.syscall = "flock",
+     .inject = "error=EAGAIN",
+     .report = "Permission denied in module KV-SETUP at address 1A2F:0041"},
+    {.syscall = "flock", .inject = "error=ENOLCK", .status = 0, .left = Left::Replaced},
     // Killed at each step: the old file or the new one, and no temporary file, but for
     // the instant between linking the new file in and renaming it over the old one.
     {.syscall = "openat", .inject = "signal=KILL", .match = "O_TMPFILE", .status = 137},

@@ -1,6 +1,7 @@
 #include "flow/writer/ConfigFileWriter.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,13 +87,18 @@ ExistingFile openExisting(const ConfigFileTarget& target) {
   return existing;
 }
 
-// Another program that holds a lock on the file is still using it. A file system
-// without such locks has no one holding one.
+// Another program that holds a lock on the file is still using it: a flock() lock or an
+// fcntl() lock (a process's or an open file's), which the kernel keeps apart. A file
+// system without locks of a kind has no one holding one. Taken here, both are held
+// until the file is closed.
 void requireUnlocked(const ExistingFile& existing) {
+  const int fd = existing.file.get();
+  if (retryInterrupted([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0 && errno == EWOULDBLOCK)
+    fail(WriteStep::Open, EAGAIN);
   struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
-  if (::fcntl(existing.file.get(), F_OFD_SETLK, &lock) == 0) return;
+  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return;
   if (errno == EAGAIN || errno == EACCES) fail(WriteStep::Open, EAGAIN);
 }
 
