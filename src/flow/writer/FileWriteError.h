@@ -6,7 +6,8 @@ namespace kv {
 
 // The step of writing KV.CNF that failed; each has its own report location. Up to
 // Rename the new file is made beside the old one, which a failure leaves as it was;
-// the steps In Place write over the file itself, which may then be changed.
+// the steps In Place write over the file itself, which may then be changed, as may a
+// new file made under its own name where only that leaves nothing behind.
 enum class WriteStep {
   Open,        // finding, examining and opening: nothing is changed yet
   Attributes,  // giving the new file the old one's owner, mode and attributes
