@@ -41,7 +41,9 @@ std::string_view messageForError(int error);
 // The report's nine-character location of a step, "XXXX:XXXX" in upper-case hex.
 std::string_view locationOf(WriteStep step);
 
-// Whether a failure at step leaves an existing KV.CNF exactly as it was.
+// Whether a failure at step leaves an existing KV.CNF exactly as it was. The program tells
+// the user through the location alone (the manual page lists which keep the file); this
+// stays as the one statement of that promise, which the tests hold every failure to.
 bool keepsOldFile(WriteStep step);
 
 }  // namespace kv
