@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -14,6 +15,7 @@
 #include "flow/writer/ConfigFileWriter.h"
 #include "support/ConfigFileWrites.h"
 #include "support/TemporaryDirectory.h"
+#include "support/TmuxSession.h"
 
 namespace kv {
 namespace {
@@ -21,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Outcome;
 using test::readFile;
+using test::writeAs;
 
 constexpr uid_t kRoot = 0;
 constexpr uid_t kVictim = 4242;     // a user whose file is attacked, or who runs the program
@@ -83,13 +86,6 @@ class Scene {
   test::TemporaryDirectory base_;
 };
 
-// Writes KV.CNF in directory as runner: in-process for root, else in a child process.
-Outcome writeAs(uid_t runner, const fs::path& directory) {
-  if (runner != kRoot) return test::writeAsUser(runner, directory);
-  const auto failure = test::tryWrite(directory);
-  return failure ? Outcome{Outcome::Refused, *failure} : Outcome{Outcome::Written, {}};
-}
-
 struct AttackCase {
   const char* what;
   uid_t runner;
@@ -121,6 +117,29 @@ const AttackCase kAttacks[] = {
      }},
     {"another user's file: a hard link to the victim's", kRoot,
      [](Scene& scene) { fs::create_hard_link(scene.file, scene.shared / "kv.cnf"); }},
+    // Links on the way: the kernel's rule is applied to each, not only to the last.
+    {"a trusted link through another user's directory link", kRoot,
+     [](Scene& scene) {
+       Scene::link(scene.shared / "hop", scene.home, kAttacker);
+       Scene::link(scene.shared / "kv.cnf", "hop/file", kRoot);
+     }},
+    {"a non-root victim's link through another user's directory link", kVictim,
+     [](Scene& scene) {
+       Scene::link(scene.shared / "hop", scene.home, kAttacker);
+       Scene::link(scene.shared / "kv.cnf", "hop/file", kVictim);
+     }},
+    {"a trusted absolute link through another user's link in a second shared directory", kRoot,
+     [](Scene& scene) {
+       const fs::path second = scene.makeDirectory("second", kRoot, 01777);
+       Scene::link(second / "hop", scene.home, kAttacker);
+       Scene::link(scene.shared / "kv.cnf", second / "hop" / "file", kRoot);
+     }},
+    {"a trusted link through a trusted directory link to another user's", kRoot,
+     [](Scene& scene) {
+       Scene::link(scene.shared / "hop", scene.home, kAttacker);
+       Scene::link(scene.shared / "mine", "hop/.", kRoot);
+       Scene::link(scene.shared / "kv.cnf", "mine/file", kRoot);
+     }},
 };
 
 // In a sticky directory everyone may write, a link or file that belongs neither to the
@@ -180,6 +199,19 @@ const TrustedCase kTrusted[] = {
        Scene::link(open / "kv.cnf", scene.file, kAttacker);
        return open;
      }},
+    {"the runner's link through the runner's directory link in a shared directory",
+     [](Scene& scene) {
+       Scene::link(scene.shared / "mine", scene.home, kRoot);
+       Scene::link(scene.shared / "kv.cnf", "mine/./file", kRoot);
+       return scene.shared;
+     }},
+    {"another user's link through their directory link in a directory not shared",
+     [](Scene& scene) {
+       const fs::path open = scene.makeDirectory("open", kRoot, 0777);
+       Scene::link(open / "hop", "../home", kAttacker);
+       Scene::link(open / "kv.cnf", "hop/file", kAttacker);
+       return open;
+     }},
 };
 
 TEST(ConfigFileLinks, TrustedLinksAreFollowed) {
@@ -189,10 +221,13 @@ TEST(ConfigFileLinks, TrustedLinksAreFollowed) {
     Scene scene;
     const fs::path run = trusted.plant(scene);
     const struct stat old = test::statusOf(scene.file);
+    const std::set<std::string> names = test::namesIn(run);
     ASSERT_FALSE(test::tryWrite(run).has_value());
     EXPECT_TRUE(fs::is_symlink(run / "kv.cnf"));
     EXPECT_EQ(readFile(scene.file), test::kDistributedFile);
     EXPECT_EQ(test::statusOf(scene.file).st_uid, old.st_uid);
+    EXPECT_EQ(test::namesIn(run), names);
+    EXPECT_EQ(test::namesIn(scene.home), std::set<std::string>{"file"});
   }
 }
 
@@ -229,6 +264,47 @@ TEST(ConfigFileLinks, NameSwappedForALinkNeverReachesTheVictim) {
   swapper.join();
   EXPECT_EQ(readFile(scene.file), kPrecious);
   EXPECT_EQ(test::statusOf(scene.file).st_nlink, 2u);
+}
+
+// Runs command in the shell as user and the user's group, with no other groups, through
+// util-linux's setpriv; false when that fails.
+bool runAsUser(uid_t user, const std::string& command) {
+  const std::string id = std::to_string(user);
+  const std::string line = "setpriv --reuid=" + id + " --regid=" + id + " --clear-groups sh -c " +
+                           test::shellQuote(command) + " >/dev/null 2>&1";
+  return std::system(line.c_str()) == 0;
+}
+
+// Another user who may write a shared directory cannot take the new file's hidden names
+// first: they are random, not derived from the process. Every name of the kind a run of
+// this process could once have used is planted there by "nobody", as files and as links
+// to the victim's file; the owner's KV.CNF is still replaced, and nothing else changes.
+TEST(ConfigFileLinks, HiddenNamesPlantedByAnotherUserAreNoObstacle) {
+  if (!test::runningAsRoot()) GTEST_SKIP() << "needs another user";
+  Scene scene;
+  const fs::path file = scene.shared / "kv.cnf";
+  test::writeFile(file, kPrecious);
+  const struct stat old = test::statusOf(file);
+  const std::string prefix = ".kv-setup-" + std::to_string(::getpid()) + "-";
+  const std::string plant = "cd " + test::shellQuote(scene.shared.string()) +
+                            " && for n in $(seq 0 63); do if [ $((n % 2)) = 0 ]; then : >" +
+                            prefix + "$n; else ln -s " + test::shellQuote(scene.file.string()) +
+                            " " + prefix + "$n; fi; done";
+  if (!runAsUser(kAttacker, plant)) GTEST_SKIP() << "setpriv cannot run as another user";
+  const std::set<std::string> names = test::namesIn(scene.shared);
+  ASSERT_EQ(names.size(), 65u);
+  ASSERT_EQ(test::statusOf(scene.shared / (prefix + "63")).st_uid, kAttacker);
+
+  const Outcome outcome = writeAs(kRoot, scene.shared);
+  ASSERT_EQ(outcome.kind, Outcome::Written);
+  EXPECT_EQ(readFile(file), test::kDistributedFile);
+  EXPECT_NE(test::statusOf(file).st_ino, old.st_ino);
+  EXPECT_EQ(test::namesIn(scene.shared), names);
+  for (const std::string& name : names)
+    if (name != "kv.cnf") {
+      EXPECT_EQ(test::statusOf(scene.shared / name).st_uid, kAttacker) << name;
+    }
+  EXPECT_EQ(readFile(scene.file), kPrecious);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -234,16 +235,102 @@ TEST_F(ConfigFileWriterTest, DescriptorLimitIsTooManyFiles) {
   // their own while it runs.
 }
 
-TEST_F(ConfigFileWriterTest, FileLockedByAnotherProgramIsPermissionDenied) {
-  writeFile(file(), kOldContents);
-  const int other = ::open(file().c_str(), O_RDWR | O_CLOEXEC);
-  ASSERT_GE(other, 0);
+// Another process holding a lock on a file: the child runs hold, which takes the lock,
+// writes "held" and a line end to its standard output and keeps the lock until its
+// standard input is closed, when the holder is dropped.
+class LockHolder {
+ public:
+  LockHolder(const fs::path& file, void (*hold)(const char* file)) {
+    int release[2];
+    int said[2];
+    if (::pipe2(release, O_CLOEXEC) != 0 || ::pipe2(said, O_CLOEXEC) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::dup2(release[0], 0);
+      ::dup2(said[1], 1);
+      ::close(release[1]);  // else the child would keep its own input open
+      hold(file.c_str());
+      ::_exit(127);
+    }
+    ::close(release[0]);
+    ::close(said[1]);
+    release_ = release[1];
+    std::array<char, 5> line{};
+    held_ =
+        ::read(said[0], line.data(), line.size()) == 5 && std::string(line.data(), 5) == "held\n";
+    ::close(said[0]);
+  }
+  ~LockHolder() {
+    if (release_ >= 0) ::close(release_);
+    if (child_ > 0) ::waitpid(child_, nullptr, 0);
+  }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+
+  bool held() const { return held_; }
+
+ private:
+  pid_t child_ = -1;
+  int release_ = -1;
+  bool held_ = false;
+};
+
+// In the child: says the lock is held when locked is true, then waits to be released.
+[[noreturn]] void holdUntilReleased(bool locked) {
+  if (locked && ::write(1, "held\n", 5) == 5) {
+    char byte = 0;
+    while (::read(0, &byte, 1) > 0) {
+    }
+  }
+  ::_exit(0);
+}
+
+void holdFcntlLock(const char* file, int command) {
+  const int fd = ::open(file, O_RDWR);
   struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
-  ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
-  expectReport("Permission denied", WriteStep::Open);
-  ::close(other);
+  holdUntilReleased(fd >= 0 && ::fcntl(fd, command, &lock) == 0);
+}
+
+struct LockCase {
+  const char* what;
+  void (*hold)(const char* file);
+  bool tool = false;  // util-linux's, which may be missing
+};
+
+const LockCase kLocks[] = {
+    {"an open file's fcntl lock", [](const char* file) { holdFcntlLock(file, F_OFD_SETLK); }},
+    {"a process's fcntl lock", [](const char* file) { holdFcntlLock(file, F_SETLK); }},
+    {"a flock() lock",
+     [](const char* file) {
+       const int fd = ::open(file, O_RDONLY);
+       holdUntilReleased(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0);
+     }},
+    {"util-linux's flock -x",
+     [](const char* file) {
+       ::execlp("flock", "flock", "-x", file, "sh", "-c", "echo held; read line",
+                static_cast<char*>(nullptr));
+     },
+     true},
+};
+
+// A lock of either kind, fcntl() or flock(), means another program is using the file;
+// once it is released, the file is written.
+TEST_F(ConfigFileWriterTest, FileLockedByAnotherProgramIsPermissionDenied) {
+  writeFile(file(), kOldContents);
+  for (const LockCase& lock : kLocks) {
+    SCOPED_TRACE(lock.what);
+    {
+      const LockHolder holder(file(), lock.hold);
+      if (lock.tool && !holder.held()) GTEST_SKIP() << "util-linux's flock is missing";
+      ASSERT_TRUE(holder.held());
+      expectReport("Permission denied", WriteStep::Open);
+    }
+  }
+  EXPECT_FALSE(tryWrite(directory()).has_value());
+  EXPECT_EQ(readFile(file()), kDistributedFile);
+  EXPECT_EQ(namesIn(directory()), std::set<std::string>{"kv.cnf"});
 }
 
 // How many of this process's descriptors have path open.
@@ -521,6 +608,62 @@ TEST_F(ConfigFileWriterTest, ReplacedFileGetsNoAclTheOldOneLacked) {
   EXPECT_EQ(readFile(file()), kDistributedFile);
   EXPECT_EQ(attributeOf(file(), "system.posix_acl_access"), std::nullopt);
   EXPECT_EQ(permissionsOf(file()), 0640u);
+}
+
+// File capabilities as the kernel keeps them (version 2): CAP_NET_RAW permitted and
+// effective.
+std::string capabilityValue() {
+  std::string value(20, '\0');
+  value[0] = 0x01;  // effective
+  value[3] = 0x02;  // version 2
+  value[5] = 0x20;  // bit 13 of the permitted set
+  return value;
+}
+
+struct SetIdCase {
+  const char* what;
+  uid_t runner;  // root in this process, or the file's owner in a child
+  bool inPlace;  // a second hard link makes the file be written in place
+};
+
+const SetIdCase kSetIdCases[] = {
+    {"replaced by root", 0, false},
+    {"written in place by root", 0, true},
+    {"replaced by its owner", kOtherUser, false},
+    {"written in place by its owner", kOtherUser, true},
+};
+
+// Set-user-ID, set-group-ID and file capabilities are dropped, however the file is
+// written and by whom, as the kernel drops them on a write without CAP_FSETID; every
+// other bit and attribute stays.
+TEST(ConfigFileSetId, SetIdBitsAndCapabilitiesAreDropped) {
+  if (!runningAsRoot()) GTEST_SKIP() << "needs root to give a file capabilities";
+  for (const SetIdCase& setId : kSetIdCases) {
+    SCOPED_TRACE(setId.what);
+    test::TemporaryDirectory base;
+    const fs::path inner = directoryOf(base.path(), kOtherUser, 0755);
+    const fs::path file = inner / "kv.cnf";
+    writeFile(file, kOldContents);
+    ASSERT_EQ(::chown(file.c_str(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 06755), 0);
+    ASSERT_TRUE(setAttribute(file, "user.note", "kept"));
+    if (!setAttribute(file, "security.capability", capabilityValue()))
+      GTEST_SKIP() << "the file system keeps no file capabilities";
+    if (setId.inPlace) fs::create_hard_link(file, inner / "other.cnf");
+    const struct stat old = test::statusOf(file);
+    const std::set<std::string> names = namesIn(inner);
+
+    const Outcome outcome = test::writeAs(setId.runner, inner);
+    ASSERT_EQ(outcome.kind, Outcome::Written) << locationOf(outcome.failure.step);
+    const struct stat now = test::statusOf(file);
+    EXPECT_EQ(readFile(file), kDistributedFile);
+    EXPECT_EQ(now.st_ino == old.st_ino, setId.inPlace);
+    EXPECT_EQ(now.st_mode & 07777, 0755u);
+    EXPECT_EQ(now.st_uid, kOtherUser);
+    EXPECT_EQ(attributeOf(file, "security.capability"), std::nullopt);
+    EXPECT_EQ(attributeOf(file, "user.note"), "kept");
+    EXPECT_EQ(namesIn(inner), names);
+  }
 }
 
 // A file with other names keeps its inode, so that every name sees the new contents,

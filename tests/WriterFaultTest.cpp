@@ -13,7 +13,7 @@
 
 #include "support/ConfigFileWrites.h"
 #include "support/TemporaryDirectory.h"
-#include "support/TmuxSession.h"
+#include "support/TracedProgram.h"
 
 namespace kv {
 namespace {
@@ -25,17 +25,15 @@ using test::readFile;
 // writer, while it writes KV.CNF after the README's scripted run. What each must leave:
 // whether the old file is kept, what is on disk, the report and the status.
 
-// The README's keys: through every screen, port 2 and speed 2400, RETURN at the review.
-constexpr char kKeys[] = R"(\r\r2\r\r\r2\r\r\r\r\r\r\r\r\rn\rn\rn\rn\r)";
-const std::string kNew =
-    "\"2\"\r\n\"ATZ\"\r\n\"2400\"\r\n\"ATDT\"\r\n\"9999\"\r\n\"45\"\r\n\"10\"\r\n"
-    "\" \"\r\n\" \"\r\n\" \"\r\n\" \"\r\n";
+const std::string& kNew = test::kScriptedFile;
 // Longer than the new file, so that a file written in place shows what is cut.
 const std::string kOld = std::string(120, 'o') + "\r\n";
 
 // What stands in the directory before the run.
 enum class Setup {
-  Replace,     // kv.cnf, replaced by a new file
+  Replace,     // kv.cnf, mode 0640, replaced by a new file
+  Private,     // kv.cnf, mode 0600: what a new file starts with
+  Owned,       // kv.cnf of another user, given by root
   Attributed,  // kv.cnf with an extended attribute
   InPlace,     // kv.cnf with a second hard link: written in place
   Create,      // no kv.cnf yet
@@ -56,6 +54,8 @@ struct Fault {
   const char* match = "";  // the call is the first of its name whose line holds this
   const char* after = "";  // and comes after a line holding this
   const char* also = "";   // a second injection, whole
+  const char* given = "";  // an injection whole in the faultless run too, which the fault follows
+  bool onward = false;     // every later call of the name fails the same way
   Setup setup = Setup::Replace;
   int status = 1;
   const char* report = "";  // the report's line, when there is one
@@ -227,6 +227,71 @@ const Fault kFaults[] = {
      .setup = Setup::Create,
      .status = 0,
      .left = Left::Replaced},
+    // A bind-mounted KV.CNF, where the system does not say so beforehand: the rename is
+    // refused as busy, and the file is written in place.
+    {.syscall = "renameat", .inject = "error=EBUSY", .status = 0, .left = Left::InPlace},
+    {.syscall = "statx",
+     .inject = "error=ENOSYS",
+     .match = "AT_EMPTY_PATH",
+     .onward = true,
+     .status = 0,
+     .left = Left::Replaced},
+    // A file system that cannot hold an owner or a mode: the old file had none to keep,
+    // and is replaced where the new file got what it had, else written in place.
+    {.syscall = "fchown", .inject = "error=ENOSYS", .status = 0, .left = Left::Replaced},
+    {.syscall = "fchown", .inject = "error=EOPNOTSUPP", .status = 0, .left = Left::Replaced},
+    {.syscall = "fchown",
+     .inject = "error=EINVAL",
+     .setup = Setup::Owned,
+     .status = 0,
+     .left = Left::InPlace},
+    {.syscall = "fchmod",
+     .inject = "error=ENOSYS",
+     .setup = Setup::Private,
+     .status = 0,
+     .left = Left::Replaced},
+    {.syscall = "fchmod", .inject = "error=EOPNOTSUPP", .status = 0, .left = Left::InPlace},
+    {.syscall = "fchmod", .inject = "error=EINVAL", .status = 0, .left = Left::InPlace},
+    {.syscall = "fchmod", .inject = "error=EPERM", .status = 0, .left = Left::InPlace},
+    {.syscall = "fsetxattr",
+     .inject = "error=ENOSYS",
+     .setup = Setup::Attributed,
+     .status = 0,
+     .left = Left::InPlace},
+    {.syscall = "fsetxattr",
+     .inject = "error=EINVAL",
+     .setup = Setup::Attributed,
+     .status = 0,
+     .left = Left::InPlace},
+    // Written in place there too, never emptied: a failure on the way keeps the old file.
+    {.syscall = "pwrite64",
+     .inject = "error=ENOSPC",
+     .after = "fchmod(",
+     .given = "inject=fchmod:error=EOPNOTSUPP",
+     .report = "Disk full in module KV-SETUP at address 1A2F:0172"},
+    // Hidden names: random, another tried when one is taken; the random source may be
+    // the device where the call is refused.
+    {.syscall = "linkat", .inject = "error=EEXIST", .status = 0, .left = Left::Replaced},
+    {.syscall = "openat",
+     .inject = "error=EEXIST",
+     .match = "O_EXCL",
+     .given = "inject=faccessat,faccessat2:error=ENOENT",
+     .status = 0,
+     .left = Left::Replaced},
+    {.syscall = "getrandom",
+     .inject = "error=ENOSYS",
+     .match = ", 0)",
+     .status = 0,
+     .left = Left::Replaced},
+    {.syscall = "getrandom",
+     .inject = "error=EIO",
+     .match = ", 0)",
+     .report = "Device I/O error in module KV-SETUP at address 1A2F:0139"},
+    // Locks of both kinds; a file system without flock() locks has none held.
+    {.syscall = "flock",
+     .inject = "error=EAGAIN",
+     .report = "Permission denied in module KV-SETUP at address 1A2F:0041"},
+    {.syscall = "flock", .inject = "error=ENOLCK", .status = 0, .left = Left::Replaced},
     // Killed at each step: the old file or the new one, and no temporary file, but for
     // the instant between linking the new file in and renaming it over the old one.
     {.syscall = "openat", .inject = "signal=KILL", .match = "O_TMPFILE", .status = 137},
@@ -255,31 +320,22 @@ const Fault kFaults[] = {
      .leftover = true},
 };
 
-std::string shell(const std::string& command) {
-  return test::shellQuote(command);
-}
-
-// Runs the program under strace in directory with the keys piped in; the shell's status.
+// Runs the program under strace in directory, leaving its screen and errors there.
 int runTraced(const fs::path& directory, const std::string& straceOptions) {
-  const std::string command = "cd " + shell(directory.string()) + " && printf '" + kKeys +
-                              "' | env ASAN_OPTIONS=detect_leaks=0 strace -f -qq " + straceOptions +
-                              " " + shell(KV_SETUP_BINARY) + " >screen 2>err";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool straceWorks() {
-  return std::system("strace -f -qq -o /dev/null true >/dev/null 2>&1") == 0;
+  return test::runTraced(directory, straceOptions, directory);
 }
 
 // The files the run itself leaves in its directory.
 const std::set<std::string> kRunFiles = {"screen", "err", "trace"};
 
+constexpr uid_t kOtherUser = 4242;
+
 void prepare(Setup setup, const fs::path& directory) {
   if (setup == Setup::Create) return;
   const fs::path file = directory / "kv.cnf";
   test::writeFile(file, kOld);
-  ::chmod(file.c_str(), 0640);
+  ::chmod(file.c_str(), setup == Setup::Private ? 0600 : 0640);
+  if (setup == Setup::Owned) ::chown(file.c_str(), kOtherUser, kOtherUser);
   if (setup == Setup::Attributed) ::setxattr(file.c_str(), "user.note", "kept", 4, 0);
   if (setup == Setup::InPlace) fs::create_hard_link(file, directory / "other.cnf");
 }
@@ -304,18 +360,34 @@ int occurrence(const std::string& trace, const Fault& fault) {
   return 0;
 }
 
-// The trace of a faultless run of setup.
-std::string traceOf(Setup setup) {
+// The injection given to every run of fault, as strace options.
+std::string givenOptions(const Fault& fault) {
+  return *fault.given == '\0' ? "" : " -e " + std::string(fault.given);
+}
+
+// The trace of a run of the fault's setup without the fault, but with what is given.
+std::string traceOf(const Fault& fault) {
   test::TemporaryDirectory directory;
-  prepare(setup, directory.path());
-  runTraced(directory.path(), "-o trace");
+  prepare(fault.setup, directory.path());
+  runTraced(directory.path(), "-o trace" + givenOptions(fault));
   return readFile(directory.path() / "trace");
+}
+
+// Whether the run of trace made its new file without a name (O_TMPFILE).
+bool makesUnnamedFiles(const std::string& trace) {
+  std::istringstream lines(trace);
+  std::string line;
+  while (std::getline(lines, line))
+    if (line.find("O_TMPFILE") != std::string::npos) return line.find("= -1") == std::string::npos;
+  return false;
 }
 
 class WriterFault : public testing::TestWithParam<Fault> {
  protected:
   void SetUp() override {
-    if (!straceWorks()) GTEST_SKIP() << "strace is missing or may not trace";
+    if (!test::straceWorks()) GTEST_SKIP() << "strace is missing or may not trace";
+    if (GetParam().setup == Setup::Owned && !test::runningAsRoot())
+      GTEST_SKIP() << "needs root to give the file to another user";
   }
 };
 
@@ -332,6 +404,8 @@ void expectLeft(Left left, const fs::path& file, const struct stat& old) {
       EXPECT_NE(now.st_ino, old.st_ino);
       if (old.st_ino != 0) {
         EXPECT_EQ(now.st_mode, old.st_mode);
+        EXPECT_EQ(now.st_uid, old.st_uid);
+        EXPECT_EQ(now.st_gid, old.st_gid);
       }
       break;
     case Left::InPlace:
@@ -349,12 +423,12 @@ void expectLeft(Left left, const fs::path& file, const struct stat& old) {
 
 TEST_P(WriterFault, LeavesWhatItsLocationSays) {
   const Fault& fault = GetParam();
-  const std::string trace = traceOf(fault.setup);
+  const std::string trace = traceOf(fault);
   const int when = occurrence(trace, fault);
   if (when == 0 && fault.setup == Setup::Attributed)
     GTEST_SKIP() << "the file system keeps no extended attributes";
   // The rows describe the unnamed new file; the named one behind it differs when killed.
-  if (fault.setup != Setup::InPlace && trace.find("linkat(") == std::string::npos)
+  if (fault.setup != Setup::InPlace && !makesUnnamedFiles(trace))
     GTEST_SKIP() << "the file system makes no unnamed files";
   ASSERT_GT(when, 0) << "no such call in a faultless run";
   test::TemporaryDirectory directory;
@@ -362,8 +436,9 @@ TEST_P(WriterFault, LeavesWhatItsLocationSays) {
   const fs::path file = directory.path() / "kv.cnf";
   const struct stat old = test::statusOf(file);
   std::string options = "-o /dev/null -e inject=" + std::string(fault.syscall) + ":" +
-                        fault.inject + ":when=" + std::to_string(when);
+                        fault.inject + ":when=" + std::to_string(when) + (fault.onward ? "+" : "");
   if (*fault.also != '\0') options += " -e " + std::string(fault.also);
+  options += givenOptions(fault);
 
   EXPECT_EQ(runTraced(directory.path(), options), fault.status);
   const std::string screen = readFile(directory.path() / "screen");

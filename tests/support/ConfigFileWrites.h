@@ -95,6 +95,13 @@ inline Outcome writeAsOrdinaryUser(const std::filesystem::path& directory) {
   return failure ? Outcome{Outcome::Refused, *failure} : Outcome{Outcome::Written, {}};
 }
 
+// Writes KV.CNF into directory as runner: in-process for root, else in a child process.
+inline Outcome writeAs(uid_t runner, const std::filesystem::path& directory) {
+  if (runner != 0) return writeAsUser(runner, directory);
+  const auto failure = tryWrite(directory);
+  return failure ? Outcome{Outcome::Refused, *failure} : Outcome{Outcome::Written, {}};
+}
+
 inline struct stat statusOf(const std::filesystem::path& path) {
   struct stat info {};
   ::lstat(path.c_str(), &info);

@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -90,16 +91,14 @@ bool isTrustedIn(const struct stat& directory, uid_t owner) {
   return !shared || owner == ::geteuid() || owner == directory.st_uid;
 }
 
-// The link's text, read from the link itself so that its owner and its text belong to
-// the same link even if the name is swapped meanwhile.
-std::string readTrustedLink(const ConfigFileTarget& target) {
-  const int fd = retryInterrupted([&] {
-    return ::openat(target.directory.get(), target.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-  });
-  if (fd < 0) failToOpen(errno);
-  const Descriptor link(fd);
-  const struct stat info = statOf(fd);
-  if (!S_ISLNK(info.st_mode) || !isTrustedIn(target.directoryInfo, info.st_uid)) failToOpen(EACCES);
+// The text of the link open at fd (O_PATH), whose status is link, found in a directory
+// whose status is directory; refused where the rule above would not follow it. Read from
+// the link itself, so that its owner and its text belong to the same link even if the
+// name is swapped meanwhile. Counts the link against the kernel's limit.
+std::string followedLinkText(int fd, const struct stat& link, const struct stat& directory,
+                             int& links) {
+  if (++links > kMaxLinks) failToOpen(ELOOP);
+  if (!isTrustedIn(directory, link.st_uid)) failToOpen(EACCES);
   std::array<char, PATH_MAX> buffer{};
   const ssize_t length =
       retryInterrupted([&] { return ::readlinkat(fd, "", buffer.data(), buffer.size()); });
@@ -108,13 +107,65 @@ std::string readTrustedLink(const ConfigFileTarget& target) {
   return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
+// A directory reached by hand, with its status for the rule above.
+struct Place {
+  Descriptor directory;
+  struct stat info {};
+};
+
+Place walk(Place from, std::string_view path, int& links);
+
+// Into the directory named name in from. A link there is followed by the same rule as a
+// link named KV.CNF, so that a link planted on the way cannot lead the write elsewhere.
+Place step(Place from, const std::string& name, int& links) {
+  const int fd = retryInterrupted([&] {
+    return ::openat(from.directory.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  });
+  if (fd < 0) failToOpen(errno);
+  Descriptor opened(fd);
+  const struct stat info = statOf(fd);
+  if (S_ISDIR(info.st_mode)) return {std::move(opened), info};
+  if (!S_ISLNK(info.st_mode)) failToOpen(ENOTDIR);
+  const std::string text = followedLinkText(fd, info, from.info, links);
+  return walk(std::move(from), text, links);
+}
+
+// Follows path from from one name at a time, as the kernel would, to a directory.
+Place walk(Place from, std::string_view path, int& links) {
+  if (path.starts_with('/')) {
+    Descriptor root = openDirectory(AT_FDCWD, "/");
+    const struct stat info = statOf(root.get());
+    from = {std::move(root), info};
+  }
+  for (std::size_t start = 0; start < path.size();) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    const std::string name(path.substr(start, slash - start));
+    if (!name.empty() && name != ".") from = step(std::move(from), name, links);
+    start = slash + 1;
+  }
+  return from;
+}
+
+// The link named target.name, opened itself.
+std::string readLinkAtName(const ConfigFileTarget& target, int& links) {
+  const int fd = retryInterrupted([&] {
+    return ::openat(target.directory.get(), target.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  });
+  if (fd < 0) failToOpen(errno);
+  const Descriptor link(fd);
+  const struct stat info = statOf(fd);
+  if (!S_ISLNK(info.st_mode)) failToOpen(EACCES);  // swapped since it was examined
+  return followedLinkText(fd, info, target.directoryInfo, links);
+}
+
 // Moves target one link further: to the directory and name the link points at.
-void followLink(ConfigFileTarget& target) {
-  const std::string link = readTrustedLink(target);
+void followLink(ConfigFileTarget& target, int& links) {
+  const std::string link = readLinkAtName(target, links);
   const std::size_t slash = link.rfind('/');
   if (slash != std::string::npos) {
-    const std::string parent = link.substr(0, slash + 1);
-    target.directory = openDirectory(target.directory.get(), parent.c_str());
+    Place reached = walk({std::move(target.directory), target.directoryInfo},
+                         std::string_view(link).substr(0, slash + 1), links);
+    target.directory = std::move(reached.directory);
     target.directoryInfo = directoryStatOf(target.directory.get());
   }
   const std::string_view name =
@@ -135,10 +186,8 @@ ConfigFileTarget locateConfigFile(const std::filesystem::path& directory, const 
     target.name = name;
     target.examined = examine(target.directory.get(), target.name);
   }
-  for (int links = 0; target.examined && S_ISLNK(target.examined->st_mode); ++links) {
-    if (links == kMaxLinks) failToOpen(ELOOP);
-    followLink(target);
-  }
+  int links = 0;
+  while (target.examined && S_ISLNK(target.examined->st_mode)) followLink(target, links);
   if (target.examined && !isTrustedIn(target.directoryInfo, target.examined->st_uid))
     failToOpen(EACCES);
   return target;

@@ -22,9 +22,10 @@ struct ConfigFileTarget {
 
 // Finds KV.CNF in directory: "kv.cnf", else a name that differs from it only in case
 // (so a "KV.CNF" is replaced, never joined by a second file), else "kv.cnf" to create.
-// Links are followed only where the kernel's protection of sticky, world-writable
-// directories would let a plain open follow them. Throws FileWriteError at the open step.
-// A name that is not empty is looked for in its own case instead.
+// Every link on the way, the one named KV.CNF and any in the paths that links hold, is
+// followed only where the kernel's protection of sticky, world-writable directories
+// would let a plain open follow it. Throws FileWriteError at the open step. A name that
+// is not empty is looked for in its own case instead.
 ConfigFileTarget locateConfigFile(const std::filesystem::path& directory,
                                   const std::string& name = {});
 

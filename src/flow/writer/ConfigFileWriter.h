@@ -14,7 +14,8 @@ namespace kv {
 std::string formatConfigFile(const ConfigValues& values);
 
 // Replaces KV.CNF in directory with the values, never leaving a half-written file where
-// it can be replaced whole, and keeping what the user had on it. Throws FileWriteError;
+// it can be replaced whole, and keeping what the user had on it but set-id bits and file
+// capabilities. Throws FileWriteError;
 // the step tells whether an existing file is as it was (keepsOldFile). Returns the
 // reason when the file is in place but its directory could not be flushed to disk.
 std::optional<UnconfirmedWrite> writeConfigFile(const ConfigValues& values,

@@ -18,9 +18,20 @@ namespace {
   throw FileWriteError{WriteStep::Attributes, error};
 }
 
+// Set-user-ID and set-group-ID are not kept: they mean nothing on a data file, and the
+// kernel drops them on any write for a reason. File capabilities go the same way.
+constexpr mode_t kKeptModeBits = 01777;
+constexpr char kCapabilities[] = "security.capability";
+
+// The file system cannot hold this at all: a FAT or FUSE mount without owners or modes,
+// or an owner that does not exist inside a container's user namespace (EINVAL).
+bool cannotHold(int error) {
+  return error == ENOSYS || error == EOPNOTSUPP || error == EINVAL;
+}
+
 // This process may not give the attribute, or the file system cannot hold it.
 bool isRefusal(int error) {
-  return error == EPERM || error == EACCES || error == EOPNOTSUPP || error == E2BIG;
+  return error == EPERM || error == EACCES || error == E2BIG || cannotHold(error);
 }
 
 // Fills into the way the attribute calls work: read(nullptr, 0) tells the size, then
@@ -41,19 +52,21 @@ ssize_t readSized(std::string& into, Read read) {
   return -1;
 }
 
-// The names of fd's extended attributes; none where the file system keeps none.
+// The names of fd's extended attributes, but the file capabilities; none where the file
+// system keeps none.
 std::vector<std::string> attributeNames(int fd) {
   std::string list;
   if (readSized(list, [&](char* buffer, std::size_t size) {
         return ::flistxattr(fd, buffer, size);
       }) < 0) {
-    if (errno == EOPNOTSUPP) return {};
+    if (cannotHold(errno)) return {};
     fail(errno);
   }
   std::vector<std::string> names;
   for (std::size_t start = 0; start < list.size();) {
     const std::size_t end = list.find('\0', start);
-    names.emplace_back(list, start, end - start);
+    std::string name(list, start, end - start);
+    if (name != kCapabilities) names.push_back(std::move(name));
     start = end == std::string::npos ? list.size() : end + 1;
   }
   return names;
@@ -95,19 +108,25 @@ bool copyExtendedAttributes(int from, int to) {
   return true;
 }
 
-// Owner and group first: a change of owner drops attributes such as file capabilities.
+// Owner and group first: a change of owner drops attributes. Where the file system cannot
+// hold an owner, the old file had none of its own to keep; what the new file got instead
+// is checked with the mode.
 bool keepOwner(int to, const struct stat& old) {
   if (retryInterrupted([&] { return ::fchown(to, old.st_uid, old.st_gid); }) == 0) return true;
   if (errno == EPERM) return false;
+  if (cannotHold(errno)) return true;
   fail(errno);
 }
 
-// The bits last, since a change of owner clears the set-id bits and an ACL sets the
-// group bits. The system may still drop a bit silently (set-group-id for a group the
-// user is not in), so the result is checked.
+// The bits last, since an ACL sets the group bits. The system may change or keep bits
+// without saying so (a FAT mount's fixed mode), so the result is checked: where the new
+// file did not get all the old one had, the old one is written in place.
 bool keepMode(int to, const struct stat& old) {
-  const mode_t mode = old.st_mode & 07777;
-  if (retryInterrupted([&] { return ::fchmod(to, mode); }) != 0) fail(errno);
+  const mode_t mode = old.st_mode & kKeptModeBits;
+  if (retryInterrupted([&] { return ::fchmod(to, mode); }) != 0) {
+    if (errno == EPERM) return false;
+    if (!cannotHold(errno)) fail(errno);
+  }
   struct stat now {};
   if (retryInterrupted([&] { return ::fstat(to, &now); }) != 0) fail(errno);
   return (now.st_mode & 07777) == mode && now.st_uid == old.st_uid && now.st_gid == old.st_gid;

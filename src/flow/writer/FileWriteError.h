@@ -6,7 +6,8 @@ namespace kv {
 
 // The step of writing KV.CNF that failed; each has its own report location. Up to
 // Rename the new file is made beside the old one, which a failure leaves as it was;
-// the steps In Place write over the file itself, which may then be changed.
+// the steps In Place write over the file itself, which may then be changed, as may a
+// new file made under its own name where only that leaves nothing behind.
 enum class WriteStep {
   Open,        // finding, examining and opening: nothing is changed yet
   Attributes,  // giving the new file the old one's owner, mode and attributes
@@ -40,7 +41,9 @@ std::string_view messageForError(int error);
 // The report's nine-character location of a step, "XXXX:XXXX" in upper-case hex.
 std::string_view locationOf(WriteStep step);
 
-// Whether a failure at step leaves an existing KV.CNF exactly as it was.
+// Whether a failure at step leaves an existing KV.CNF exactly as it was. The program tells
+// the user through the location alone (the manual page lists which keep the file); this
+// stays as the one statement of that promise, which the tests hold every failure to.
 bool keepsOldFile(WriteStep step);
 
 }  // namespace kv

@@ -1,8 +1,11 @@
 #include "flow/writer/NewConfigFile.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 
 #include "flow/writer/FileWriteError.h"
@@ -11,12 +14,33 @@ namespace kv {
 
 namespace {
 
-constexpr int kNameAttempts = 64;
+// Another user who may write the directory could take a name first; a random one is
+// taken by chance only, so a few attempts are plenty.
+constexpr int kNameAttempts = 8;
 
-// A hidden name that no other run is likely to pick at the same moment.
-std::string hiddenName(int attempt) {
-  static_assert(kNameAttempts < 1000);
-  return ".kv-setup-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+// Fills bits from the kernel's random source: through the device where a container's
+// system-call filter refuses the call. Returns 0 or the errno.
+int readRandom(std::uint64_t& bits) {
+  if (retryInterrupted([&] { return ::getrandom(&bits, sizeof bits, 0); }) ==
+      static_cast<ssize_t>(sizeof bits))
+    return 0;
+  if (errno != ENOSYS && errno != EPERM) return errno;
+  const int fd = retryInterrupted([] { return ::open("/dev/urandom", O_RDONLY | O_CLOEXEC); });
+  if (fd < 0) return errno;
+  const Descriptor device(fd);
+  const ssize_t got = retryInterrupted([&] { return ::read(fd, &bits, sizeof bits); });
+  if (got < 0) return errno;
+  return got == static_cast<ssize_t>(sizeof bits) ? 0 : EIO;
+}
+
+// A hidden name of 64 random bits, which no other user can guess and take first.
+int hiddenName(std::string& name) {
+  std::uint64_t bits = 0;
+  if (const int error = readRandom(bits)) return error;
+  std::array<char, 17> digits{};
+  std::snprintf(digits.data(), digits.size(), "%016llx", static_cast<unsigned long long>(bits));
+  name = ".kv-setup-" + std::string(digits.data());
+  return 0;
 }
 
 std::string procPathOf(int fd) {
@@ -34,9 +58,10 @@ NewConfigFile::~NewConfigFile() {
   removeName();
 }
 
-int NewConfigFile::create(mode_t mode) {
+int NewConfigFile::create(mode_t mode, Naming naming) {
   const int refused = createUnnamed(mode);
-  return refused == EOPNOTSUPP ? createNamed(mode) : refused;
+  if (refused != EOPNOTSUPP || naming == Naming::UnnamedOnly) return refused;
+  return createNamed(mode);
 }
 
 // EOPNOTSUPP stands for every way of saying the unnamed file cannot be linked here.
@@ -56,19 +81,27 @@ int NewConfigFile::createUnnamed(mode_t mode) {
 }
 
 int NewConfigFile::createNamed(mode_t mode) {
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::string candidate = hiddenName(attempt);
+  return takeHiddenName([&](const std::string& candidate) {
     const int fd = retryInterrupted([&] {
       return ::openat(directory_, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     });
-    if (fd >= 0) {
-      file_.reset(fd);
-      name_ = std::move(candidate);
-      return 0;
-    }
-    if (errno != EEXIST) return errno;
+    if (fd < 0) return errno;
+    file_.reset(fd);
+    return 0;
+  });
+}
+
+// Makes the file's hidden name with make, which returns 0 or an errno, trying other
+// random names while the one tried is taken.
+int NewConfigFile::takeHiddenName(const std::function<int(const std::string&)>& make) {
+  int refused = EEXIST;
+  for (int attempt = 0; attempt < kNameAttempts && refused == EEXIST; ++attempt) {
+    std::string candidate;
+    if (const int error = hiddenName(candidate)) return error;
+    refused = make(candidate);
+    if (refused == 0) name_ = std::move(candidate);
   }
-  return EEXIST;
+  return refused;
 }
 
 void NewConfigFile::close() {
@@ -81,14 +114,9 @@ int NewConfigFile::placeAs(const std::string& name, bool replace) {
   if (!replace) return linkUnnamed(name);
   // No call links a file over an existing name: link under a hidden name, then rename.
   // A kill between these two calls is the one moment the hidden name can be left.
-  std::string hidden;
-  int refused = EEXIST;
-  for (int attempt = 0; attempt < kNameAttempts && refused == EEXIST; ++attempt) {
-    hidden = hiddenName(attempt);
-    refused = linkUnnamed(hidden);
-  }
+  const int refused =
+      takeHiddenName([&](const std::string& hidden) { return linkUnnamed(hidden); });
   if (refused != 0) return refused;
-  name_ = std::move(hidden);
   return renameNamed(name, true);
 }
 
