@@ -3,7 +3,8 @@
 // in plain mode never crashes or hangs, writes nothing but the characters " " to "~"
 // and line feeds (no escape sequence, no control byte), keeps every line inside a
 // terminal's width, says last that KV.CNF was written exactly when it was, and every
-// KV.CNF it writes is well formed.
+// KV.CNF it writes is well formed. Taking its answers strictly, as from a file, it
+// either writes KV.CNF or says why not in one plain line, never both.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <filesystem>
@@ -56,12 +57,21 @@ bool endsSayingWritten(std::string_view output, const std::filesystem::path& dir
                           '\n');
 }
 
-void runPlainMode(const std::string& input, bool interactive, int columns) {
+// A strict run ends with a written KV.CNF, an ESCAPE, or one line that says why not.
+void requireStrictEnding(const std::string& failure, ExitReason reason, bool written) {
+  require(failure.empty() || (failure.starts_with("line ") && test::isPlainText(failure) &&
+                              failure.find('\n') == std::string::npos));
+  require(failure.empty() == (reason == ExitReason::Restored));
+  require(!written || failure.empty());
+}
+
+void runPlainMode(const std::string& input, bool interactive, int columns, bool strict) {
   const std::filesystem::path& directory = fuzz::workDirectory();
   const std::filesystem::path file = directory / "kv.cnf";
   std::filesystem::remove(file);
   test::ScriptedLines device(input, interactive, columns);
-  PlainTerminal terminal(device);
+  using Refusals = PlainTerminal::Refusals;
+  PlainTerminal terminal(device, strict ? Refusals::EndRun : Refusals::AskAgain);
   Session session(terminal, directory);
   const ExitReason reason = runProgram(session);
   terminal.finish(session.console, reason, session.written, directory.string());
@@ -69,6 +79,7 @@ void runPlainMode(const std::string& input, bool interactive, int columns) {
   require(test::isPlainText(device.output));
   if (!interactive) requireLinesFit(device.output, columns);
   require(reason == ExitReason::Restored || reason == ExitReason::InputExhausted);
+  if (strict) requireStrictEnding(terminal.answersFailure(), reason, std::filesystem::exists(file));
   require(endsSayingWritten(device.output, directory, columns) == std::filesystem::exists(file));
   if (std::filesystem::exists(file)) {
     require(reason == ExitReason::Restored);
@@ -84,12 +95,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider provider(data, size);
   // The last byte says whether the run is on a terminal (bit 0) and whether the output
   // is a terminal of known width (bit 7), 16 to 79 columns by bits 1 to 6; the four
-  // before it seed the sizes of the reads; the rest is the input.
+  // before it seed the sizes of the reads, and off a terminal their top bit takes the
+  // answers strictly, as from a file; the rest is the input.
   const auto terminal = provider.ConsumeIntegral<std::uint8_t>();
   const int columns = (terminal & 0x80) != 0 ? 16 + ((terminal >> 1) & 0x3f) : 0;
-  std::minstd_rand random(provider.ConsumeIntegral<std::uint32_t>());
+  const auto seed = provider.ConsumeIntegral<std::uint32_t>();
+  std::minstd_rand random(seed);
   const std::string input = provider.ConsumeRemainingBytesAsString();
   requireSameLinesInPieces(input, random);
-  runPlainMode(input, (terminal & 1) != 0, columns);
+  const bool interactive = (terminal & 1) != 0;
+  runPlainMode(input, interactive, columns, !interactive && (seed & 0x80000000u) != 0);
   return 0;
 }

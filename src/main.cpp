@@ -1,6 +1,7 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -9,8 +10,10 @@
 #include <span>
 #include <string>
 
+#include "answers/AnswersModes.h"
 #include "flow/CommandLine.h"
 #include "flow/Driver.h"
+#include "flow/FailureReport.h"
 #include "plain/PlainTerminal.h"
 #include "plain/PosixLineDevice.h"
 #include "posix/SystemError.h"
@@ -46,18 +49,24 @@ int exitStatusOf(kv::ExitReason reason) {
 
 // Told once the terminal is back, where it stays readable after the screen is gone.
 void warnUnconfirmed(const kv::UnconfirmedWrite& unconfirmed) {
-  std::cerr << "kv-setup: KV.CNF was written but could not be confirmed on disk: "
-            << std::strerror(unconfirmed.error) << '\n';
+  std::cerr << kv::unconfirmedLine("KV.CNF", unconfirmed) << '\n';
 }
 
-int run(kv::PosixTerminal& terminal) {
+// What is said and written once the terminal is back: the status of the run.
+int afterRun(const kv::Session& session, kv::ExitReason reason, const std::string& record) {
+  if (session.unconfirmedWrite) warnUnconfirmed(*session.unconfirmedWrite);
+  const int status = exitStatusOf(reason);
+  if (record.empty() || !session.written) return status;
+  return std::max(status, kv::recordRun(session.values, record, ".", std::cerr));
+}
+
+int run(kv::PosixTerminal& terminal, const std::string& record) {
   terminal.start();
   kv::Session session(terminal, ".");
   const kv::ExitReason reason = kv::runProgram(session);
   terminal.presentLast(session.console);
   terminal.restore();
-  if (session.unconfirmedWrite) warnUnconfirmed(*session.unconfirmedWrite);
-  return exitStatusOf(reason);
+  return afterRun(session, reason, record);
 }
 
 // The working directory by its full name, for plain mode's last line.
@@ -67,23 +76,29 @@ std::string workingDirectory() {
   return error ? std::string("the current directory") : directory.string();
 }
 
-// Plain mode: the same run, said in lines and answered in lines.
-int run(kv::PosixLineDevice& device) {
+// Plain mode: the same run, said in lines and answered in lines. Answers from a file are
+// taken strictly: the run ends at the first line refused, or at the end of the input
+// before KV.CNF is written, and says so on standard error.
+int run(kv::PosixLineDevice& device, const std::string& record) {
   device.start();
-  kv::PlainTerminal terminal(device);
+  using Refusals = kv::PlainTerminal::Refusals;
+  kv::PlainTerminal terminal(device,
+                             device.inputIsTerminal() ? Refusals::AskAgain : Refusals::EndRun);
   kv::Session session(terminal, ".");
   const kv::ExitReason reason = kv::runProgram(session);
   terminal.finish(session.console, reason, session.written, workingDirectory());
   device.restore();
-  if (session.unconfirmedWrite) warnUnconfirmed(*session.unconfirmedWrite);
-  return exitStatusOf(reason);
+  const int status = afterRun(session, reason, record);
+  if (terminal.answersFailure().empty()) return status;
+  std::cerr << "kv-setup: " << terminal.answersFailure() << '\n';
+  return 1;
 }
 
 // Runs the program and gives the terminal back on every way out; the exit status.
 template <typename Device>
-int runInTerminal(Device& terminal) {
+int runInTerminal(Device& terminal, const std::string& record) {
   try {
-    return run(terminal);
+    return run(terminal, record);
   } catch (const kv::SystemError& failure) {
     terminal.restore();
     std::cerr << "kv-setup: " << failure.operation << ": " << std::strerror(failure.error) << '\n';
@@ -97,8 +112,8 @@ int runInTerminal(Device& terminal) {
 // A signal that asked the run to end ends the process too, once the terminal is back,
 // so the shell and any calling script see it.
 template <typename Device>
-int runAndEnd(Device& terminal) {
-  const int status = runInTerminal(terminal);
+int runAndEnd(Device& terminal, const std::string& record) {
+  const int status = runInTerminal(terminal, record);
   if (const auto signal = terminal.endingSignal()) kv::endBySignal(*signal);
   return status;
 }
@@ -108,15 +123,26 @@ int runAndEnd(Device& terminal) {
 int main(int argc, char** argv) {
   const kv::CommandLine command =
       kv::parseCommandLine(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
-  if (command.action != kv::CommandAction::Run) {
-    (command.action == kv::CommandAction::UsageError ? std::cerr : std::cout) << command.message;
-    return command.status;
+  switch (command.action) {
+    case kv::CommandAction::Run:
+      break;
+    case kv::CommandAction::WriteFromAnswers:
+      return kv::writeFromAnswers(command.file, STDIN_FILENO, ".", std::cerr);
+    case kv::CommandAction::Check:
+      return kv::checkConfig(command.file, STDIN_FILENO, ".", std::cerr);
+    case kv::CommandAction::UsageError:
+      std::cerr << command.message;
+      return command.status;
+    case kv::CommandAction::ShowHelp:
+    case kv::CommandAction::ShowVersion:
+      std::cout << command.message;
+      return command.status;
   }
   const char* term = std::getenv("TERM");
   const kv::StandardStreams streams{::isatty(STDIN_FILENO) == 1, ::isatty(STDOUT_FILENO) == 1};
   if (command.plain || kv::choosesPlainMode(term ? term : "", streams)) {
     kv::PosixLineDevice device(STDIN_FILENO, STDOUT_FILENO);
-    return runAndEnd(device);
+    return runAndEnd(device, command.record);
   }
   if (const auto problem = kv::terminalProblem(kv::windowSizeOf(STDOUT_FILENO), streams)) {
     std::cerr << *problem << '\n';
@@ -125,5 +151,5 @@ int main(int argc, char** argv) {
   if (const auto hint = kv::sshHint(std::getenv("SSH_CONNECTION"), std::getenv("SSH_TTY"), streams))
     std::cerr << *hint << '\n';
   kv::PosixTerminal terminal(setupFromEnvironment());
-  return runAndEnd(terminal);
+  return runAndEnd(terminal, command.record);
 }

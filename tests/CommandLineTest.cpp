@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "answers/AnswersModes.h"
 #include "flow/CommandLine.h"
 #include "flow/Driver.h"
 #include "plain/PlainTerminal.h"
+#include "support/DocumentExamples.h"
 #include "support/ScriptedLines.h"
 #include "support/ScriptedTerminal.h"
 #include "support/TemporaryDirectory.h"
@@ -20,34 +23,63 @@ struct CommandCase {
   int status;
   std::string_view begins;
   bool plain = false;
+  std::string record = {};
+  std::string file = {};
 };
 
-TEST(CommandLine, HelpVersionOrAUsageError) {
+constexpr std::string_view kUsage =
+    "Usage: kv-setup [--plain] [--record FILE]\n"
+    "       kv-setup --answers FILE | --check [FILE] | -h | --help | --version\n";
+
+TEST(CommandLine, HelpVersionARunOrAUsageError) {
+  using enum CommandAction;
   const CommandCase cases[] = {
-      {{}, CommandAction::Run, 0, ""},
-      {{"--plain"}, CommandAction::Run, 0, "", true},
-      {{"--help"},
-       CommandAction::ShowHelp,
-       0,
-       "Usage: kv-setup [--plain | -h | --help | --version]\n"},
-      {{"-h"}, CommandAction::ShowHelp, 0, "Usage: kv-setup [--plain | -h | --help | --version]\n"},
-      {{"--version"}, CommandAction::ShowVersion, 0, "kv-setup " KV_VERSION "\n"},
-      {{"-help"}, CommandAction::UsageError, 2, "kv-setup: unrecognised argument: '-help'\nUsage:"},
-      {{"KV.CNF"}, CommandAction::UsageError, 2, "kv-setup: unrecognised argument: 'KV.CNF'\n"},
-      {{""}, CommandAction::UsageError, 2, "kv-setup: unrecognised argument: ''\n"},
-      {{"--plain", "--plain"}, CommandAction::UsageError, 2, "kv-setup: too many arguments"},
-      {{"--help", "--version"},
-       CommandAction::UsageError,
+      {{}, Run, 0, ""},
+      {{"--plain"}, Run, 0, "", true},
+      {{"--help"}, ShowHelp, 0, kUsage},
+      {{"-h"}, ShowHelp, 0, kUsage},
+      {{"--version"}, ShowVersion, 0, "kv-setup " KV_VERSION "\n"},
+      {{"-help"}, UsageError, 2, "kv-setup: unrecognised argument: '-help'\nUsage:"},
+      {{"KV.CNF"}, UsageError, 2, "kv-setup: unrecognised argument: 'KV.CNF'\n"},
+      {{""}, UsageError, 2, "kv-setup: unrecognised argument: ''\n"},
+      {{"--plain", "--plain"}, UsageError, 2, "kv-setup: too many arguments"},
+      {{"--help", "--version"}, UsageError, 2, "kv-setup: too many arguments: '--version'\n"},
+      // The record of a run, in plain mode or not.
+      {{"--record", "rec"}, Run, 0, "", false, "rec"},
+      {{"--record=my answers", "--plain"}, Run, 0, "", true, "my answers"},
+      {{"--plain", "--record", "-plain"}, Run, 0, "", true, "-plain"},
+      {{"--record"}, UsageError, 2, "kv-setup: --record needs a file name\n"},
+      {{"--record", "-"}, UsageError, 2, "kv-setup: --record needs a file name\n"},
+      {{"--record="}, UsageError, 2, "kv-setup: --record needs a file name\n"},
+      {{"--record", "a", "--record", "b"},
+       UsageError,
        2,
-       "kv-setup: too many arguments: '--version'\n"},
+       "kv-setup: too many arguments: '--record'"},
+      // The runs without a screen go alone.
+      {{"--answers", "a.txt"}, WriteFromAnswers, 0, "", false, "", "a.txt"},
+      {{"--answers=-"}, WriteFromAnswers, 0, "", false, "", "-"},
+      {{"--answers", "--plain"}, WriteFromAnswers, 0, "", false, "", "--plain"},
+      {{"--answers"}, UsageError, 2, "kv-setup: --answers needs a file name"},
+      {{"--answers", "a", "--plain"}, UsageError, 2, "kv-setup: too many arguments: '--plain'\n"},
+      {{"--plain", "--answers", "a"}, UsageError, 2, "kv-setup: too many arguments: '--answers'\n"},
+      {{"--check"}, Check, 0, ""},
+      {{"--check", "KV.CNF"}, Check, 0, "", false, "", "KV.CNF"},
+      {{"--check", "-"}, Check, 0, "", false, "", "-"},
+      {{"--check", "--plain"}, UsageError, 2, "kv-setup: too many arguments: '--plain'\n"},
+      {{"--check", "a", "b"}, UsageError, 2, "kv-setup: too many arguments: 'b'\n"},
+      {{"--record", "r", "--check"}, UsageError, 2, "kv-setup: too many arguments: '--check'\n"},
   };
   for (const CommandCase& command : cases) {
     const CommandLine parsed = parseCommandLine(command.arguments);
-    SCOPED_TRACE(command.arguments.empty() ? "none" : command.arguments[0]);
+    std::string arguments;
+    for (const char* argument : command.arguments) (arguments += argument) += ' ';
+    SCOPED_TRACE(arguments);
     EXPECT_EQ(parsed.action, command.action);
     EXPECT_EQ(parsed.status, command.status);
     EXPECT_EQ(parsed.message.substr(0, command.begins.size()), command.begins);
     EXPECT_EQ(parsed.plain, command.plain);
+    EXPECT_EQ(parsed.record, command.record);
+    EXPECT_EQ(parsed.file, command.file);
   }
 }
 
@@ -60,9 +92,12 @@ std::string helpFor(const char* option) {
 TEST(CommandLine, HelpFitsOneScreenAndSaysWhatTheProgramNeeds) {
   const std::string help = helpFor("--help");
   for (const char* needed :
-       {"RETURN", "ESCAPE", "A to K", "BACKSPACE", "Ctrl+C", "Ctrl+Z", "KV.CNF",
-        "current directory", "scripted mode", "--plain", "TERM=dumb", "ESCDELAY", "NO_COLOR",
-        "-h, --help", "--version", "Exit status", "128+n", "man kv-setup"})
+       {"RETURN",         "ESCAPE",         "A to K",       "BACKSPACE",
+        "Ctrl+C",         "Ctrl+Z",         "KV.CNF",       "current directory",
+        "scripted mode",  "--plain",        "TERM=dumb",    "ESCDELAY",
+        "NO_COLOR",       "-h, --help",     "--version",    "--record FILE",
+        "--answers FILE", "--check [FILE]", "name = value", "Exit status",
+        "128+n",          "man kv-setup"})
     EXPECT_NE(help.find(needed), std::string::npos) << needed;
   std::size_t lines = 0;
   std::size_t start = 0;
@@ -120,6 +155,18 @@ TEST(CommandLine, ManualPagesExamplesWriteTheFile) {
   EXPECT_EQ(runProgram(session), ExitReason::Restored);
   EXPECT_EQ(test::readFile(directory.path() / "kv.cnf"), kExampleFile);
   EXPECT_FALSE(answers.inputLeft());
+}
+
+// The manual page's keyed answers file writes the file of its other examples.
+TEST(CommandLine, ManualPagesAnswersFileWritesTheFile) {
+  const test::TemporaryDirectory directory;
+  test::writeFile(directory.path() / "answers",
+                  test::hereDocument(test::readFile(KV_SOURCE_DIR "/docs/kv-setup.1")));
+  std::ostringstream errors;
+  EXPECT_EQ(writeFromAnswers((directory.path() / "answers").string(), -1, directory.path(), errors),
+            0);
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(test::readFile(directory.path() / "kv.cnf"), kExampleFile);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "answers/AnswersModes.h"
 #include "flow/Driver.h"
 #include "plain/PlainTerminal.h"
+#include "support/DocumentExamples.h"
 #include "support/ScriptedLines.h"
 #include "support/ScriptedTerminal.h"
 #include "support/TemporaryDirectory.h"
@@ -103,7 +105,7 @@ struct Equivalent {
   std::string file;
 };
 
-// The README's scripted example and its answers file.
+// The README's scripted example, and the plain answers that stand for it.
 const std::string kReadmeAnswers = "\n\n2\n\n\n\n2\n\n\n\n\n\n\n\n\n\nn\n\nn\n\nn\n\nn\n\n";
 const std::string kReadmeKeys = "\r\r2\r\r\r2\r\r\r\r\r\r\r\r\rn\rn\rn\rn\r";
 
@@ -122,9 +124,21 @@ std::string readmeExample(std::string_view start) {
   return bytes;
 }
 
-TEST(PlainMode, ReadmeShowsTheAnswersFileOfItsScriptedExample) {
-  EXPECT_EQ(readmeExample("\\r"), kReadmeKeys);
-  EXPECT_EQ(readmeExample("\\n"), kReadmeAnswers);
+// The README's keyed answers file writes what its scripted example writes.
+TEST(PlainMode, ReadmesAnswersFileWritesTheFileOfItsScriptedExample) {
+  ASSERT_EQ(readmeExample("\\r"), kReadmeKeys);
+  const test::TemporaryDirectory keysDirectory;
+  const test::TemporaryDirectory answersDirectory;
+  const Outcome keys = runKeys(kReadmeKeys, keysDirectory.path());
+  test::writeFile(answersDirectory.path() / "answers.txt",
+                  test::hereDocument(test::readFile(KV_SOURCE_DIR "/README.md")));
+  std::ostringstream errors;
+  EXPECT_EQ(writeFromAnswers((answersDirectory.path() / "answers.txt").string(), -1,
+                             answersDirectory.path(), errors),
+            0);
+  EXPECT_EQ(errors.str(), "");
+  ASSERT_TRUE(keys.file);
+  EXPECT_EQ(fileIn(answersDirectory.path()), keys.file);
 }
 
 const Equivalent kEquivalents[] = {

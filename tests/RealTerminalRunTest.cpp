@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -138,6 +139,32 @@ TEST_F(RealTerminalRun, ReadOnlyFileIsReportedUnderTheReviewAndAwaitsOneKey) {
   expectShows(pane, scrolledByTheLastLineEnd, keys.size() + 1);
   EXPECT_EQ(test::readFile(pane.directory() / "kv.cnf"), old);
   EXPECT_EQ(test::namesIn(pane.directory()), kRecordAndFile) << "only kv.cnf and the record";
+}
+
+// A run at a real terminal with --record: typed values, a transfer named and one left
+// empty, two transfers entered again at the review. Its record, read back with
+// --answers in another directory, writes the same bytes.
+TEST_F(RealTerminalRun, RecordReadBackWritesTheSameBytes) {
+  const std::vector<std::string> keys = {
+      "\r", "\r", "2",  "\r", "at&f v1", "\r", "\r", "3",     "\r", "\r",     "\r", "1234", "\r",
+      "\r", "\r", "\r", "25", "\r",      "\r", "y",  "DSZ u", "\r", "\r",     "y",  " ",    "\r",
+      "\r", "n",  "\r", "n",  "H",       "n",  "\r", "K",     "y",  "Puma r", "\r", "\r"};
+  const std::string file =
+      "\"2\"\r\n\"AT&F V1\"\r\n\"300\"\r\n\"ATDT\"\r\n\"1234\"\r\n\"45\"\r\n\"25\"\r\n"
+      "\" \"\r\n\"\"\r\n\" \"\r\n\"Puma r\"\r\n";
+  TmuxSession pane;
+  pane.start(test::recordedRun(test::shellQuote(KV_SETUP_BINARY) + " --record rec.txt"));
+  for (const std::string& key : keys) press(pane, key);
+  EXPECT_EQ(pane.waitForFile("status"), "0\n") << pane.capture();
+  EXPECT_EQ(test::readFile(pane.directory() / "kv.cnf"), file);
+  ASSERT_TRUE(std::filesystem::exists(pane.directory() / "rec.txt"));
+
+  const test::TemporaryDirectory elsewhere;
+  const std::string command = "cd " + test::shellQuote(elsewhere.path().string()) + " && " +
+                              test::shellQuote(KV_SETUP_BINARY) + " --answers " +
+                              test::shellQuote((pane.directory() / "rec.txt").string());
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(test::readFile(elsewhere.path() / "kv.cnf"), file);
 }
 
 // Ctrl+C at the report's "Hit any key" gives the terminal's modes back but leaves the

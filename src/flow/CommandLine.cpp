@@ -1,10 +1,14 @@
 #include "flow/CommandLine.h"
 
+#include <optional>
+
 namespace kv {
 
 namespace {
 
-constexpr std::string_view kUsageLine = "Usage: kv-setup [--plain | -h | --help | --version]\n";
+constexpr std::string_view kUsageLines =
+    "Usage: kv-setup [--plain] [--record FILE]\n"
+    "       kv-setup --answers FILE | --check [FILE] | -h | --help | --version\n";
 
 // One screen: what the program does, its options, keys and statuses; the manual page has
 // the rest.
@@ -13,7 +17,11 @@ constexpr std::string_view kHelp =
     "per setting takes its value, a review lets you change any, and RETURN there\n"
     "writes the eleven lines of KV.CNF (as kv.cnf) into the current directory.\n"
     "\n"
-    "  --plain      ask in plain lines, for screen readers and answers files\n"
+    "  --plain          ask in plain lines, for screen readers\n"
+    "  --record FILE    once KV.CNF is written, keep its values in FILE as answers\n"
+    "  --answers FILE   write KV.CNF from lines \"name = value\" (port, init, speed,\n"
+    "                   ...), with no questions; FILE - is standard input\n"
+    "  --check [FILE]   say what departs from the format in KV.CNF (or FILE)\n"
     "  -h, --help   show this help and exit;   --version   show the version and exit\n"
     "\n"
     "Keys: RETURN keeps the value shown or goes on; ESCAPE at \"Press RETURN to\n"
@@ -22,32 +30,132 @@ constexpr std::string_view kHelp =
     "Standard input not a terminal: every byte is one key (scripted mode).\n"
     "Environment: ESCDELAY (ms an ESCAPE waits, default 80), NO_COLOR, TERM=dumb.\n"
     "\n"
-    "Exit status: 0 KV.CNF written, or ended by ESCAPE, or the keys or answers ran\n"
-    "out; 1 KV.CNF not written (after its one-line report), or no usable terminal;\n"
-    "2 a bad command line; 128+n ended by signal n (130 after Ctrl+C).\n"
-    "More, with examples of scripted and plain runs: man kv-setup\n";
+    "Exit status: 0 KV.CNF written, ended by ESCAPE (or Ctrl+D, or the end of the\n"
+    "scripted keys), or a clean check; 1 KV.CNF not written (its one-line report,\n"
+    "problems in the answers, plain answers from a file refused or cut short), a\n"
+    "finding of the check, or no usable terminal; 2 a bad command line; 128+n ended\n"
+    "by signal n (130 after Ctrl+C). More, with examples: man kv-setup\n";
 
 CommandLine usageError(std::string_view problem) {
   std::string message = "kv-setup: ";
   message += problem;
   message += '\n';
-  message += kUsageLine;
+  message += kUsageLines;
   message += "Try 'kv-setup --help' for more information.\n";
   return {CommandAction::UsageError, message, 2};
 }
+
+std::string quotedArgument(std::string_view argument) {
+  std::string quoted = "'";
+  quoted += argument;
+  quoted += '\'';
+  return quoted;
+}
+
+// Reads the arguments one by one; the first problem ends the reading.
+class ArgumentReader {
+ public:
+  explicit ArgumentReader(std::span<const char* const> arguments) : arguments_(arguments) {}
+
+  CommandLine read() {
+    const std::string_view first = arguments_[0];
+    if (first == "--help" || first == "-h")
+      return alone({CommandAction::ShowHelp, std::string(kUsageLines) + std::string(kHelp), 0});
+    if (first == "--version")
+      return alone({CommandAction::ShowVersion, "kv-setup " KV_VERSION "\n", 0});
+    if (isOption(first, "--answers")) return readAnswers();
+    if (isOption(first, "--check")) return readCheck();
+    return readRun();
+  }
+
+ private:
+  // --option, or --option=VALUE.
+  static bool isOption(std::string_view argument, std::string_view option) {
+    return argument == option ||
+           (argument.starts_with(option) && argument.substr(option.size()).starts_with('='));
+  }
+
+  // The value of the option at next_: after "=", or the next argument when required is
+  // true or the next argument is not an option. Moves past both.
+  std::optional<std::string> optionValue(bool required) {
+    const std::string_view argument = arguments_[next_++];
+    const std::size_t equals = argument.find('=');
+    if (equals != std::string_view::npos) return std::string(argument.substr(equals + 1));
+    if (next_ == arguments_.size()) return std::nullopt;
+    const std::string_view value = arguments_[next_];
+    if (!required && value.starts_with('-') && value != "-") return std::nullopt;
+    ++next_;
+    return std::string(value);
+  }
+
+  CommandLine alone(CommandLine command) {
+    if (arguments_.size() > 1)
+      return usageError("too many arguments: " + quotedArgument(arguments_[1]));
+    return command;
+  }
+
+  CommandLine rest(CommandLine command) {
+    if (next_ < arguments_.size())
+      return usageError("too many arguments: " + quotedArgument(arguments_[next_]));
+    return command;
+  }
+
+  CommandLine readAnswers() {
+    const std::optional<std::string> file = optionValue(true);
+    if (!file || file->empty())
+      return usageError("--answers needs a file name ('-' for standard input)");
+    CommandLine command{CommandAction::WriteFromAnswers, {}, 0};
+    command.file = *file;
+    return rest(command);
+  }
+
+  CommandLine readCheck() {
+    const std::optional<std::string> file = optionValue(false);
+    if (file && file->empty()) return usageError("--check= needs a file name");
+    CommandLine command{CommandAction::Check, {}, 0};
+    command.file = file.value_or("");
+    return rest(command);
+  }
+
+  CommandLine readRun() {
+    CommandLine command{CommandAction::Run, {}, 0};
+    bool recorded = false;
+    while (next_ < arguments_.size()) {
+      const std::string_view argument = arguments_[next_];
+      if (argument == "--plain" && !command.plain) {
+        command.plain = true;
+        ++next_;
+      } else if (isOption(argument, "--record") && !recorded) {
+        const std::optional<std::string> file = optionValue(true);
+        if (!file || file->empty() || *file == "-") return usageError("--record needs a file name");
+        command.record = *file;
+        recorded = true;
+      } else {
+        return unexpected(argument);
+      }
+    }
+    return command;
+  }
+
+  // An argument the run's options cannot take: a second of the same, an option that
+  // goes alone, or none at all.
+  CommandLine unexpected(std::string_view argument) {
+    const bool known = argument == "--plain" || isOption(argument, "--record") ||
+                       argument == "--help" || argument == "-h" || argument == "--version" ||
+                       isOption(argument, "--answers") || isOption(argument, "--check");
+    if (known) return usageError("too many arguments: " + quotedArgument(argument));
+    return usageError("unrecognised argument: " + quotedArgument(argument));
+  }
+
+  std::span<const char* const> arguments_;
+  std::size_t next_ = 0;
+};
 
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const char* const> arguments) {
   if (arguments.empty()) return {CommandAction::Run, {}, 0};
-  const std::string_view first = arguments[0];
-  if (arguments.size() > 1)
-    return usageError("too many arguments: '" + std::string(arguments[1]) + "'");
-  if (first == "--plain") return {CommandAction::Run, {}, 0, true};
-  if (first == "--help" || first == "-h")
-    return {CommandAction::ShowHelp, std::string(kUsageLine) + std::string(kHelp), 0};
-  if (first == "--version") return {CommandAction::ShowVersion, "kv-setup " KV_VERSION "\n", 0};
-  return usageError("unrecognised argument: '" + std::string(first) + "'");
+  return ArgumentReader(arguments).read();
 }
 
 }  // namespace kv

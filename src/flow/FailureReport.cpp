@@ -1,6 +1,7 @@
 #include "flow/FailureReport.h"
 
 #include <chrono>
+#include <cstring>
 
 #include "console/KeyWaits.h"
 #include "console/ProgramExit.h"
@@ -22,14 +23,24 @@ void awaitKeyKeepingReport(Session& session) {
 
 }  // namespace
 
-void reportErrorAndExit(Session& session, std::string_view message, std::string_view location) {
-  Console& console = session.console;
-  Text line = "\r\n";
-  line += message;
+Text reportLine(std::string_view message, std::string_view location) {
+  Text line(message);
   line += " in module KV-SETUP at address ";
   line += location;
-  line += "\r\n";
-  console.printPlain(line);
+  return line;
+}
+
+std::string unconfirmedLine(std::string_view file, const UnconfirmedWrite& unconfirmed) {
+  std::string line = "kv-setup: ";
+  line += file;
+  line += " was written but could not be confirmed on disk: ";
+  line += std::strerror(unconfirmed.error);
+  return line;
+}
+
+void reportErrorAndExit(Session& session, std::string_view message, std::string_view location) {
+  Console& console = session.console;
+  console.printPlain("\r\n" + reportLine(message, location) + "\r\n");
   if (session.terminal.isInteractive()) {
     console.printPlain("\r\nHit any key to return to system");
     session.terminal.present(console);

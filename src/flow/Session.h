@@ -20,7 +20,7 @@ struct Session {
   Terminal& terminal;
   ConfigValues values;
   std::filesystem::path directory;
-  // Set once KV.CNF is written, for the way the run ends to say so.
+  // Set once KV.CNF is written, for the way the run ends to say so and for its record.
   bool written = false;
   // Set when KV.CNF was written but could not be confirmed on disk, for main to tell.
   std::optional<UnconfirmedWrite> unconfirmedWrite;

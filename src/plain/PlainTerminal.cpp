@@ -1,5 +1,6 @@
 #include "plain/PlainTerminal.h"
 
+#include "plain/AnswersFailure.h"
 #include "plain/KeyWords.h"
 #include "plain/PlainEnding.h"
 #include "plain/PlainWords.h"
@@ -23,7 +24,7 @@ void PlainTerminal::finish(const Console& screen, ExitReason reason, bool writte
   if (questionOpen_) device_.write("\n");
   questionOpen_ = false;
   say(transcript_.linesAtEnd(screen));
-  sayLine(endingLine(endingOf(reason, written), directory));
+  if (failure_.empty()) sayLine(endingLine(endingOf(reason, written), directory));
 }
 
 Key PlainTerminal::handOut() {
@@ -45,23 +46,38 @@ void PlainTerminal::ask(const KeyRequest& request) {
     askQuestion(question.prompt);
     const LineArrival arrival = device_.readLine();
     // Ctrl+D ends no line on the screen: the ending's line does.
-    if (arrival.kind == LineArrival::Kind::Ended) throw ProgramExit{ExitReason::InputExhausted};
+    if (arrival.kind == LineArrival::Kind::Ended) {
+      if (refusals_ == Refusals::EndRun) endAnswers(endedBefore(linesRead_ + 1, question.prompt));
+      throw ProgramExit{ExitReason::InputExhausted};
+    }
     questionOpen_ = false;
-    if (arrival.kind == LineArrival::Kind::Line && take(arrival.line, request, words)) return;
+    if (arrival.kind != LineArrival::Kind::Line) continue;
+    ++linesRead_;
+    if (take(arrival.line, request, words, question.prompt)) return;
   }
 }
 
 // Takes the keys line stands for; false when the line is refused, with the reason said.
+// Answers from a file end there instead.
 bool PlainTerminal::take(const AnswerLine& line, const KeyRequest& request,
-                         std::span<const KeyWord> words) {
+                         std::span<const KeyWord> words, std::string_view prompt) {
   PlainAnswer answer = answerFor(line, request, words);
   if (!answer.refusal.empty()) {
+    if (refusals_ == Refusals::EndRun)
+      endAnswers(refusedAt(linesRead_, line, prompt, answer.refusal));
     sayLine(answer.refusal);
     return false;
   }
   keys_ = std::move(answer.keys);
   taken_ = 0;
   return true;
+}
+
+// The run ends as when the input ends: nothing after this line was meant for what the
+// program asks now.
+void PlainTerminal::endAnswers(std::string failure) {
+  failure_ = std::move(failure);
+  throw ProgramExit{ExitReason::InputExhausted};
 }
 
 void PlainTerminal::say(std::span<const std::string> lines) {

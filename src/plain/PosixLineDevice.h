@@ -36,6 +36,8 @@ class PosixLineDevice : public LineDevice {
   void write(std::string_view text) override;
   void discardInput() override;
   bool isInteractive() const override { return streams_.isInteractive(); }
+  // The input is a terminal, where a user can answer a question again.
+  bool inputIsTerminal() const { return streams_.inputIsTerminal(); }
   int columns() const override;
   void pause(std::chrono::milliseconds duration) override { streams_.pause(duration); }
 

@@ -1,6 +1,9 @@
 #include "screens/Pages.h"
 
+#include <string>
+
 #include "console/KeyPrompts.h"
+#include "screens/EntryRules.h"
 #include "screens/ScreenLayout.h"
 
 namespace kv {
@@ -8,13 +11,11 @@ namespace kv {
 namespace {
 
 // One line of the reference table: the distributed contents at column 1, the
-// explanation at column 11 and, where there are any, the acceptable values at
-// their own column.
+// explanation at column 11 and, for the entries whose screens state them, the
+// acceptable values at their own column. Contents and values are the entry's rule.
 struct ReferenceRow {
-  std::string_view contents;
   std::string_view explanation;
   int valuesColumn;
-  std::string_view values;
 };
 
 constexpr int kExplanationColumn = 11;
@@ -22,24 +23,46 @@ constexpr int kExplanationColumn = 11;
 constexpr int kReferenceRow = 3;
 
 constexpr ReferenceRow kReferenceRows[] = {
-    {"\"1\"", "communication port number", 61, "\"1\" OR \"2\""},
-    {"\"ATZ\"", "modem initialization string", 0, ""},
-    {"\"1200\"", "initial modem speed in bps", 54, "\"300\", \"1200\" OR \"2400\""},
-    {"\"ATDT\"", "modem dialing command", 0, ""},
-    {"\"9999\"", "last 4 digits of your phone number", 0, ""},
-    {"\"45\"", "time modem should wait for carrier", 60, "\"30\" to \"60\""},
-    {"\"10\"", "number of pages in scroll back buffer", 60, "\"10\" to \"50\""},
-    {"\" \"", "external   upload file transfer protocol #1 or 1 space", 0, ""},
-    {"\" \"", "external download file transfer protocol #1 or 1 space", 0, ""},
-    {"\" \"", "external   upload file transfer protocol #2 or 1 space", 0, ""},
-    {"\" \"", "external download file transfer protocol #2 or 1 space", 0, ""},
+    {"communication port number", 61},
+    {"modem initialization string", 0},
+    {"initial modem speed in bps", 54},
+    {"modem dialing command", 0},
+    {"last 4 digits of your phone number", 0},
+    {"time modem should wait for carrier", 60},
+    {"number of pages in scroll back buffer", 60},
+    {"external   upload file transfer protocol #1 or 1 space", 0},
+    {"external download file transfer protocol #1 or 1 space", 0},
+    {"external   upload file transfer protocol #2 or 1 space", 0},
+    {"external download file transfer protocol #2 or 1 space", 0},
 };
+static_assert(std::size(kReferenceRows) == kEntryCount);
 
-Text referenceLine(const ReferenceRow& row) {
-  Text line = padToWidth(row.contents, kExplanationColumn - 1);
+Text inQuotes(std::string_view value) {
+  return '"' + Text(value) + '"';
+}
+
+// As the page shows them: "1" OR "2"; "300", "1200" OR "2400"; "30" to "60". The page
+// states the choices and the ranges; the phone's four digits only its own screen asks for.
+Text acceptableValues(const EntryRule& rule) {
+  Text values;
+  for (std::size_t i = 0; i < rule.choices.size(); ++i) {
+    if (i > 0) values += i + 1 == rule.choices.size() ? " OR " : ", ";
+    values += inQuotes(rule.choices[i].stored);
+  }
+  if (rule.stated && rule.stated->digits == 0)
+    values = inQuotes(std::to_string(rule.stated->least)) + " to " +
+             inQuotes(std::to_string(rule.stated->most));
+  return values;
+}
+
+Text referenceLine(EntryNumber entry) {
+  const ReferenceRow& row = kReferenceRows[entry - 1];
+  const EntryRule& rule = entryRule(entry);
+  Text line = padToWidth(inQuotes(rule.distributed), kExplanationColumn - 1);
   line += row.explanation;
-  if (row.values.empty()) return line;
-  return padToWidth(line, row.valuesColumn - 1) + Text(row.values);
+  const Text values = acceptableValues(rule);
+  if (values.empty()) return line;
+  return padToWidth(line, row.valuesColumn - 1) + values;
 }
 
 }  // namespace
@@ -61,7 +84,8 @@ void showReference(Session& session) {
   console.printLine("");
   printParagraph(console, kReferenceHeadings);
   console.printLine("");
-  for (const ReferenceRow& row : kReferenceRows) console.printLine(referenceLine(row));
+  for (EntryNumber entry = 1; entry <= kEntryCount; ++entry)
+    console.printLine(referenceLine(entry));
   console.printLine("");
   awaitContinue(console, session.terminal);
 }

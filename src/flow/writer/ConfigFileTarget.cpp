@@ -176,16 +176,29 @@ void followLink(ConfigFileTarget& target, int& links) {
 
 }  // namespace
 
-ConfigFileTarget locateConfigFile(const std::filesystem::path& directory) {
+ConfigFileTarget locateConfigFile(const std::filesystem::path& directory, const std::string& name) {
   ConfigFileTarget target;
   target.directory = openDirectory(AT_FDCWD, directory.c_str());
   target.directoryInfo = directoryStatOf(target.directory.get());
-  findConfigName(target);
+  if (name.empty()) {
+    findConfigName(target);
+  } else {
+    target.name = name;
+    target.examined = examine(target.directory.get(), target.name);
+  }
   int links = 0;
   while (target.examined && S_ISLNK(target.examined->st_mode)) followLink(target, links);
   if (target.examined && !isTrustedIn(target.directoryInfo, target.examined->st_uid))
     failToOpen(EACCES);
   return target;
+}
+
+std::optional<std::string> existingConfigName(const std::filesystem::path& directory) {
+  ConfigFileTarget target;
+  target.directory = openDirectory(AT_FDCWD, directory.c_str());
+  findConfigName(target);
+  if (!target.examined) return std::nullopt;
+  return target.name;
 }
 
 }  // namespace kv

@@ -24,7 +24,13 @@ struct ConfigFileTarget {
 // (so a "KV.CNF" is replaced, never joined by a second file), else "kv.cnf" to create.
 // Every link on the way, the one named KV.CNF and any in the paths that links hold, is
 // followed only where the kernel's protection of sticky, world-writable directories
-// would let a plain open follow it. Throws FileWriteError at the open step.
-ConfigFileTarget locateConfigFile(const std::filesystem::path& directory);
+// would let a plain open follow it. Throws FileWriteError at the open step. A name that
+// is not empty is looked for in its own case instead.
+ConfigFileTarget locateConfigFile(const std::filesystem::path& directory,
+                                  const std::string& name = {});
+
+// The name KV.CNF goes by in directory, as locateConfigFile finds it; nothing when no
+// file has one of its names. Throws FileWriteError at the open step.
+std::optional<std::string> existingConfigName(const std::filesystem::path& directory);
 
 }  // namespace kv

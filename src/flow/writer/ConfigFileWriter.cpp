@@ -227,9 +227,14 @@ std::string formatConfigFile(const ConfigValues& values) {
 
 std::optional<UnconfirmedWrite> writeConfigFile(const ConfigValues& values,
                                                 const std::filesystem::path& directory) {
-  const std::string contents = formatConfigFile(values);
+  return writeFileSafely(formatConfigFile(values), directory, {});
+}
+
+std::optional<UnconfirmedWrite> writeFileSafely(std::string_view contents,
+                                                const std::filesystem::path& directory,
+                                                const std::string& name) {
   const WriteSignalsIgnored signals;
-  const ConfigFileTarget target = locateConfigFile(directory);
+  const ConfigFileTarget target = locateConfigFile(directory, name);
   ExistingFile existing = openExisting(target);
   if (existing.file.isOpen()) requireUnlocked(existing);
   const bool namesStay = keepsEveryName(target.directory.get());

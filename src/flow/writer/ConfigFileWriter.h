@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "flow/ConfigValues.h"
 #include "flow/writer/FileWriteError.h"
@@ -19,5 +20,11 @@ std::string formatConfigFile(const ConfigValues& values);
 // reason when the file is in place but its directory could not be flushed to disk.
 std::optional<UnconfirmedWrite> writeConfigFile(const ConfigValues& values,
                                                 const std::filesystem::path& directory);
+
+// Writes contents as the file name in directory with the same safety, for the files that
+// go with KV.CNF (a record of the values). The name is taken as it is, in its own case.
+std::optional<UnconfirmedWrite> writeFileSafely(std::string_view contents,
+                                                const std::filesystem::path& directory,
+                                                const std::string& name);
 
 }  // namespace kv
