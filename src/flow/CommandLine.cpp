@@ -27,6 +27,7 @@ constexpr std::string_view kHelp =
     "output not, as in kv-setup >file, it refuses to start.\n"
     "ESCDELAY sets how many milliseconds an ESCAPE waits for the rest of a key\n"
     "(default 80); NO_COLOR, when set and not empty, turns the colours off.\n"
+    "KV_SETUP_NO_KEYBOARD_QUERY, set and not empty, turns the keyboard question off.\n"
     "\n"
     "Scripted mode: when standard input is not a terminal (and not in plain mode),\n"
     "every byte of it is one key and the run ends quietly when the input runs out.\n"
