@@ -188,7 +188,7 @@ void KeyDecoder::skipOverlong() {
 }
 
 void KeyDecoder::emitByte(unsigned char byte) {
-  if (auto key = keyOfByte(byte)) keys_.push_back(*std::move(key));
+  if (const auto character = codeOfByte(byte)) keys_.emplace_back(1, *character);
 }
 
 void KeyDecoder::consume(std::size_t count) {

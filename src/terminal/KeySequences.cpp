@@ -189,7 +189,8 @@ std::uint32_t controlByte(std::uint32_t code) {
 
 SequenceMeaning meaningOfCode(std::uint32_t code) {
   if (code > 0xFF) return scanKey(kUnknownScanCode);
-  if (auto key = keyOfByte(static_cast<unsigned char>(code))) return *std::move(key);
+  if (const auto character = codeOfByte(static_cast<unsigned char>(code)))
+    return Key(1, *character);
   return std::monostate{};
 }
 
@@ -249,16 +250,16 @@ Key scanKey(std::uint8_t scanCode) {
   return Key(1, '\0') + static_cast<char>(scanCode);
 }
 
-std::optional<Key> keyOfByte(unsigned char byte) {
+std::optional<char> codeOfByte(unsigned char byte) {
   switch (byte) {
     case 0:  // no key has code 0 on its own; it only starts a two-character key
       return std::nullopt;
     case 127:  // what most terminals send for Backspace
-      return Key(kBackspace);
+      return kBackspace[0];
     case '\n':  // Enter where the terminal sends line feed
-      return Key(kReturn);
+      return kReturn[0];
     default:
-      return Key(1, static_cast<char>(byte));
+      return static_cast<char>(byte);
   }
 }
 

@@ -53,8 +53,8 @@ SequenceMeaning meaningOf(std::string_view sequence);
 // A key without a character code: code 0 and the scan code.
 Key scanKey(std::uint8_t scanCode);
 
-// The key a byte stands for on its own; none for code 0.
-std::optional<Key> keyOfByte(unsigned char byte);
+// The character code of the key a byte stands for on its own; none for code 0.
+std::optional<char> codeOfByte(unsigned char byte);
 
 // The key a terminal sends as ESC and byte: byte's key with Alt held, which has no
 // character code, so no prompt takes it for ESCAPE or for text.
