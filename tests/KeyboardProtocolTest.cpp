@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pthread.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -279,8 +280,9 @@ TEST_F(KeyboardProtocol, CrashAfterThePushStillPops) {
         auto* terminal = new PosixTerminal(crashing);
         terminal->start();
         terminal->present(Console{});
-        // The child plays the terminal too: its answer waits before the program reads.
-        if (::write(user, kBothAnswers.data(), kBothAnswers.size()) > 0) terminal->pollKey();
+        // The child plays the terminal too: its answer, then a key to wait for.
+        const std::string typed = std::string(kBothAnswers) + "x";
+        if (::write(user, typed.data(), typed.size()) > 0) terminal->waitKey();
         std::abort();
       },
       testing::KilledBySignal(SIGABRT), "");
@@ -374,6 +376,51 @@ TEST_F(KeyboardProtocol, NotAskedWhenTurnedOff) {
   ASSERT_TRUE(output.awaitPart(kRestoring));
   EXPECT_EQ(occurrences(output.bytes(), "\x1b[?u"), 0);
   EXPECT_EQ(occurrences(output.bytes(), kPush), 0);
+}
+
+// The built program on the pseudo-terminal, with environment, until a lone ESC typed
+// at its first page ends it; everything it wrote.
+std::string runBuiltProgram(const test::PseudoTerminalPair& pty,
+                            std::vector<std::string> environment) {
+  TerminalOutput output(pty.user());
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (const int standard : {0, 1, 2})
+    posix_spawn_file_actions_adddup2(&actions, pty.terminal(), standard);
+  posix_spawn_file_actions_addclose(&actions, pty.user());
+  std::vector<char*> variables;
+  for (std::string& variable : environment) variables.push_back(variable.data());
+  variables.push_back(nullptr);
+  char* const arguments[] = {const_cast<char*>(KV_SETUP_BINARY), nullptr};
+  pid_t child = -1;
+  if (::posix_spawn(&child, KV_SETUP_BINARY, &actions, nullptr, arguments, variables.data()) != 0)
+    child = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  if (child <= 0) return {};
+  if (output.awaitPart("Press RETURN")) pty.type("\x1b");
+  bool ended = false;
+  for (int tries = 0; tries < 10000 && !ended; ++tries) {
+    ended = ::waitpid(child, nullptr, WNOHANG) == child;
+    if (!ended) std::this_thread::sleep_for(1ms);
+  }
+  if (!ended) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+  }
+  output.awaitPart(kRestoring);
+  return output.bytes();
+}
+
+// The environment variable reaches the program: set and not empty, it asks nothing.
+TEST_F(KeyboardProtocol, BuiltProgramAsksUnlessTheVariableIsSet) {
+  const std::vector<std::string> terminal = {"TERM=xterm", "LANG=C.UTF-8"};
+  std::vector<std::string> quiet = terminal;
+  quiet.push_back("KV_SETUP_NO_KEYBOARD_QUERY=1");
+  std::vector<std::string> empty = terminal;
+  empty.push_back("KV_SETUP_NO_KEYBOARD_QUERY=");
+  EXPECT_EQ(occurrences(runBuiltProgram(pty, terminal), kQuestion), 1);
+  EXPECT_EQ(occurrences(runBuiltProgram(pty, empty), kQuestion), 1);
+  EXPECT_EQ(occurrences(runBuiltProgram(pty, quiet), kQuestion), 0);
 }
 
 }  // namespace
