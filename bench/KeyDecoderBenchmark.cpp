@@ -35,6 +35,16 @@ void keySequencesFromTheTable(benchmark::State& state) {
 }
 BENCHMARK(keySequencesFromTheTable);
 
+// Every key of the keyboard protocol's table once, with Num Lock on, as a terminal that
+// speaks the protocol sends them.
+void protocolKeysFromTheTable(benchmark::State& state) {
+  std::string bytes;
+  for (const ProtocolKey& key : protocolKeys())
+    bytes += "\x1b[" + std::to_string(key.code) + ";129u";
+  decode(state, bytes);
+}
+BENCHMARK(protocolKeysFromTheTable);
+
 void oneKeyAtATime(benchmark::State& state) {
   KeyDecoder decoder;
   const KeyDecoder::TimePoint now{};

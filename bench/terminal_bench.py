@@ -30,9 +30,16 @@ assert len(TYPED) == 40
 BACKSPACE = b"\x7f"  # what a terminal's Backspace key sends
 RETURN = b"\r"
 ESCAPE = b"\x1b"
+# A terminal that speaks the keyboard protocol: its answer to the flags question and the
+# primary device attributes (as kitty gives it), the push it then gets, and its Escape key.
+QUESTION = b"\x1b[?u"
+PROTOCOL_ANSWER = b"\x1b[?0u\x1b[?62;c"
+PUSH = b"\x1b[>1u"
+PROTOCOL_ESCAPE = b"\x1b[27u"
 DROPPED = b"\x1b[15~"  # F5: no program here acts on it in a field
 IDLE_SECONDS = 10.0
 STARTUP_RUNS = 7
+ESCAPE_RUNS = 5
 
 # The typical run: both pages, port 1, init kept, speed 2400, the rest kept or
 # answered, review, "C" for the speed again, "1", RETURN, and RETURN writes.
@@ -224,14 +231,41 @@ def measure_run(subject):
     f["peak RSS, KiB"] = peak
 
 
-def measure_escape(subject):
-    """How long a lone ESC takes to show an effect; peers wait for more bytes first."""
+def escape_latency(subject, before=None):
+    """From writing the Escape key to the first byte of the answer, in ms; before, given
+    what the program wrote at first, plays the terminal's part until then (False: give up)."""
     with tempfile.TemporaryDirectory() as cwd:
         program = subject.start(cwd)
-        program.answer(3.0)
-        _, _, latency = program.press(ESCAPE, first_timeout=3.0)
+        first = program.answer(3.0)
+        latency = None
+        if before is None:
+            _, _, latency = program.press(ESCAPE, first_timeout=3.0)
+        elif before(program, first):
+            _, _, latency = program.press(PROTOCOL_ESCAPE, first_timeout=3.0)
         program.finish()
-    subject.figures["lone ESC acted on, ms"] = latency * 1000 if latency is not None else float("inf")
+    return latency * 1000 if latency is not None else float("inf")
+
+
+def measure_escape(subject):
+    """How long a lone ESC takes to show an effect, the median of ESCAPE_RUNS; peers wait
+    for more bytes first."""
+    subject.figures["lone ESC acted on, ms"] = statistics.median(
+        escape_latency(subject) for _ in range(ESCAPE_RUNS))
+
+
+def answer_as_kitty(program, first):
+    """The answer to the keyboard question, then the wait for the push it brings."""
+    if QUESTION not in first:
+        return False
+    os.write(program.master, PROTOCOL_ANSWER)
+    return PUSH in program.answer(1.0)
+
+
+def measure_protocol_escape(subject):
+    """How long ESCAPE takes on a terminal that answers the keyboard question as kitty
+    does, the median of ESCAPE_RUNS. Only kv-setup asks."""
+    subject.figures["ESCAPE acted on, protocol terminal, ms"] = statistics.median(
+        escape_latency(subject, answer_as_kitty) for _ in range(ESCAPE_RUNS))
 
 
 def measure_idle(subject):
@@ -297,6 +331,7 @@ TARGETS = [
     ("BACKSPACE, bytes (max)", lambda v: v <= 3, "<= 3"),
     ("dropped key, bytes", lambda v: v == 0, "0"),
     ("lone ESC acted on, ms", lambda v: v <= 100, "<= 100"),
+    ("ESCAPE acted on, protocol terminal, ms", lambda v: v <= 5, "<= 5"),
     ("whole run / changed cells", lambda v: v <= 1.5, "<= 1.5"),
     ("idle CPU in 10 s, ms", lambda v: v == 0, "0"),
     ("idle wake-ups in 10 s", lambda v: v == 0, "0"),
@@ -309,15 +344,22 @@ AGAINST_PEERS = ["echoed character, bytes (max)", "BACKSPACE, bytes (max)", "dro
 ORDER = ["first frame bytes", "first frame / changed cells", "echoed character, bytes (max)",
          "BACKSPACE, bytes (max)", "dropped key, bytes", "field edit, bytes",
          "field edit / changed cells", "whole run bytes", "whole run / changed cells",
-         "lone ESC acted on, ms", "idle CPU in 10 s, ms", "idle wake-ups in 10 s",
-         "instructions per field key", "start-up to first frame, ms", "peak RSS, KiB"]
+         "lone ESC acted on, ms", "ESCAPE acted on, protocol terminal, ms",
+         "idle CPU in 10 s, ms", "idle wake-ups in 10 s", "instructions per field key",
+         "start-up to first frame, ms", "peak RSS, KiB"]
 
 
 def show(value):
+    if value is None:
+        return "-"
+    if value == float("inf"):
+        return "never"
     return f"{value:.0f}" if value == int(value) or value > 1000 else f"{value:.2f}"
 
 
 def ratio(ours, theirs):
+    if theirs is None:
+        return "-"
     if theirs == 0:
         return "=" if ours == 0 else "inf"
     return f"{ours / theirs:.2f}"
@@ -331,8 +373,8 @@ def report(ours, peers):
     targets = {name: (test, text) for name, test, text in TARGETS}
     for name in ORDER:
         value = ours.figures[name]
-        cells = [show(value)] + [show(p.figures[name]) for p in peers]
-        cells += [ratio(value, p.figures[name]) for p in peers]
+        cells = [show(value)] + [show(p.figures.get(name)) for p in peers]
+        cells += [ratio(value, p.figures.get(name)) for p in peers]
         test, text = targets.get(name, (None, ""))
         ok = test(value) if test else True
         if name in AGAINST_PEERS:
@@ -390,6 +432,8 @@ def measure_all(binary, report_file, home):
         print(f"measuring {subject.name} ...", file=sys.stderr, flush=True)
         measure_run(subject)
         measure_escape(subject)
+        if subject is ours:
+            measure_protocol_escape(subject)
         measure_startup(subject)
         measure_idle(subject)
     print("measuring instructions under callgrind ...", file=sys.stderr, flush=True)

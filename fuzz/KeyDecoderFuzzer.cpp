@@ -3,6 +3,10 @@
 // while no time passes, nor while the reads come less than the escape delay apart
 // and every key's bytes within the sequence wait (a slow link); and whatever waits
 // always comes out once its deadline is over.
+//
+// The same input read as a script of whole pieces, typed keys, the table's sequences,
+// the keyboard protocol's keys with any locks, let-go keys and the terminal's answers,
+// decodes to exactly the keys of the pieces in order and every answer, however split.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include "terminal/KeyDecoder.h"
+#include "terminal/KeySequences.h"
 
 namespace {
 
@@ -105,6 +110,95 @@ void decodeOverTime(const std::string& bytes, std::minstd_rand& random) {
   drain(decoder, now, std::move(keys));
 }
 
+// A script: the bytes the terminal sends, the keys they are and the answers among them.
+struct Script {
+  std::string bytes;
+  std::vector<Key> keys;
+  std::vector<kv::TerminalAnswer> answers;
+};
+
+// The protocol's modifiers fields that change no key: none, the locks, a repeat.
+constexpr std::string_view kLocks[] = {"", ";1", ";65", ";129", ";193", ";1:2", ";129:2"};
+
+std::string protocolBytes(std::uint32_t code, std::string_view modifiers) {
+  return "\x1b[" + std::to_string(code) + std::string(modifiers) + "u";
+}
+
+void addAnswer(Script& script, unsigned choice) {
+  constexpr std::string_view kAnswers[] = {"\x1b[?0u",   "\x1b[?1u",   "\x1b[?31u",
+                                           "\x1b[?62;c", "\x1b[?1;2c", "\x1b[?62;4;22c"};
+  const std::string_view answer = kAnswers[choice % std::size(kAnswers)];
+  script.bytes += answer;
+  script.answers.push_back(answer.back() == 'u' ? kv::TerminalAnswer::KeyboardFlags
+                                                : kv::TerminalAnswer::DeviceAttributes);
+}
+
+// Ctrl and a letter: the letter's control byte, a line feed being RETURN.
+void addControlLetter(Script& script, unsigned choice) {
+  const char letter = static_cast<char>('a' + choice % 26);
+  script.bytes += protocolBytes(static_cast<unsigned char>(letter), ";5");
+  const char byte = static_cast<char>(letter & 0x1F);
+  script.keys.push_back(byte == '\n' ? Key(kv::kReturn) : Key(1, byte));
+}
+
+// One piece of a script, chosen by a byte of the input and the random numbers.
+void addPiece(Script& script, std::uint8_t byte, std::minstd_rand& random) {
+  const auto sequences = kv::keySequences();
+  const auto protocolKeys = kv::protocolKeys();
+  const unsigned choice = static_cast<unsigned>(random());
+  switch (byte % 8) {
+    case 0: {
+      const kv::KeySequence& sequence = sequences[choice % sequences.size()];
+      script.bytes += sequence.bytes;
+      script.keys.push_back(kv::scanKey(sequence.scanCode));
+      return;
+    }
+    case 1: {
+      const kv::ProtocolKey& key = protocolKeys[choice % protocolKeys.size()];
+      script.bytes += protocolBytes(key.code, kLocks[(choice >> 8) % std::size(kLocks)]);
+      script.keys.emplace_back(key.key);
+      return;
+    }
+    case 2: {
+      const char character = static_cast<char>(' ' + choice % 95);
+      script.bytes += protocolBytes(static_cast<unsigned char>(character),
+                                    kLocks[(choice >> 8) % std::size(kLocks)]);
+      script.keys.emplace_back(1, character);
+      return;
+    }
+    case 3:
+      return addControlLetter(script, choice);
+    case 4:
+      script.bytes += protocolBytes(' ' + choice % 95, ";1:3");  // let go: no key
+      return;
+    case 5:
+      return addAnswer(script, choice);
+    default:
+      script.bytes += static_cast<char>(' ' + byte % 95);
+      script.keys.emplace_back(1, script.bytes.back());
+  }
+}
+
+void requireScript(const std::string& input, std::minstd_rand& random) {
+  Script script;
+  for (const char byte : input) addPiece(script, static_cast<std::uint8_t>(byte), random);
+  KeyDecoder decoder;
+  KeyDecoder::TimePoint now{};
+  std::vector<Key> keys;
+  std::vector<kv::TerminalAnswer> answers;
+  for (std::size_t at = 0; at < script.bytes.size();) {
+    const std::size_t length = std::min<std::size_t>(1 + random() % 8, script.bytes.size() - at);
+    decoder.feed(std::string_view(script.bytes).substr(at, length), now);
+    while (decoder.hasKey()) keys.push_back(decoder.takeKey());
+    while (const auto answer = decoder.takeAnswer()) answers.push_back(*answer);
+    at += length;
+    now += std::chrono::milliseconds(random() % (kJitter.count() + 1));
+  }
+  require(!decoder.deadline());
+  require(keys == script.keys);
+  require(answers == script.answers);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -115,5 +209,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(decodeInPieces(bytes, random, 0ms) == atOnce);
   require(decodeInPieces(bytes, random, kJitter) == atOnce);
   decodeOverTime(bytes, random);
+  requireScript(bytes, random);
   return 0;
 }

@@ -37,6 +37,7 @@ kv::TerminalSetup setupFromEnvironment() {
   setup.glyphs = kv::glyphSetFor(localeCodeset());
   setup.colours = kv::colourModeFrom(std::getenv("NO_COLOR"));
   setup.escapeDelay = kv::escapeDelayFrom(std::getenv("ESCDELAY"));
+  setup.asksKeyboardProtocol = kv::asksKeyboardProtocol(std::getenv("KV_SETUP_NO_KEYBOARD_QUERY"));
   setup.abilities = kv::abilitiesFor(kv::terminfoAbilities(std::getenv("TERM"), STDOUT_FILENO),
                                      std::getenv("TMUX"), std::getenv("STY"));
   return setup;

@@ -91,13 +91,29 @@ std::string helpFor(const char* option) {
 // where to read more, on one 80x24 screen; -h is the same help.
 TEST(CommandLine, HelpFitsOneScreenAndSaysWhatTheProgramNeeds) {
   const std::string help = helpFor("--help");
-  for (const char* needed :
-       {"RETURN",         "ESCAPE",         "A to K",       "BACKSPACE",
-        "Ctrl+C",         "Ctrl+Z",         "KV.CNF",       "current directory",
-        "scripted mode",  "--plain",        "TERM=dumb",    "ESCDELAY",
-        "NO_COLOR",       "-h, --help",     "--version",    "--record FILE",
-        "--answers FILE", "--check [FILE]", "name = value", "Exit status",
-        "128+n",          "man kv-setup"})
+  for (const char* needed : {"RETURN",
+                             "ESCAPE",
+                             "A to K",
+                             "BACKSPACE",
+                             "Ctrl+C",
+                             "Ctrl+Z",
+                             "KV.CNF",
+                             "current directory",
+                             "scripted mode",
+                             "--plain",
+                             "TERM=dumb",
+                             "ESCDELAY",
+                             "NO_COLOR",
+                             "-h, --help",
+                             "--version",
+                             "--record FILE",
+                             "--answers FILE",
+                             "--check [FILE]",
+                             "name = value",
+                             "Exit status",
+                             "128+n",
+                             "man kv-setup",
+                             "KV_SETUP_NO_KEYBOARD_QUERY"})
     EXPECT_NE(help.find(needed), std::string::npos) << needed;
   std::size_t lines = 0;
   std::size_t start = 0;

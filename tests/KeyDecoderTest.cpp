@@ -82,6 +82,51 @@ std::string sequenceName(const testing::TestParamInfo<KeySequence>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Table, KnownSequence, testing::ValuesIn(keySequences()), sequenceName);
 
+}  // namespace
+
+void PrintTo(const ProtocolKey& key, std::ostream* out) {
+  *out << key.code;
+}
+
+namespace {
+
+// A key of the keyboard protocol, as ESC "[" code, then the modifiers field, then "u".
+std::string protocolBytes(std::uint32_t code, std::string_view modifiers = {}) {
+  return "\x1b[" + std::to_string(code) + (modifiers.empty() ? "" : ";") + std::string(modifiers) +
+         "u";
+}
+
+class ProtocolKeyCode : public testing::TestWithParam<ProtocolKey> {};
+
+// The lock keys change nothing, and a key held down repeats it; all at once, with no
+// wait for more bytes.
+TEST_P(ProtocolKeyCode, IsItsKeyWhateverTheLocks) {
+  const ProtocolKey key = GetParam();
+  for (const std::string_view modifiers : {"", "1", "65", "129", "193", "1:1", "129:2"}) {
+    SCOPED_TRACE(modifiers);
+    KeyDecoder decoder;
+    decoder.feed(protocolBytes(key.code, modifiers), kStart);
+    EXPECT_FALSE(decoder.deadline());
+    EXPECT_EQ(drain(decoder), Keys{Key(key.key)});
+  }
+}
+
+TEST_P(ProtocolKeyCode, LetGoIsNoKey) {
+  EXPECT_EQ(decodeAll(protocolBytes(GetParam().code, "1:3")), Keys{});
+}
+
+TEST_P(ProtocolKeyCode, SplitAcrossReadsKeepsItsPlaceAmongTypedKeys) {
+  const std::string bytes = "a" + protocolBytes(GetParam().code, "129") + "b";
+  KeyDecoder decoder;
+  for (const char byte : bytes) decoder.feed(std::string_view(&byte, 1), kStart + 1ms);
+  EXPECT_EQ(drain(decoder), (Keys{"a", Key(GetParam().key), "b"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ProtocolKeyCode, testing::ValuesIn(protocolKeys()),
+                         [](const testing::TestParamInfo<ProtocolKey>& info) {
+                           return "Code" + std::to_string(info.param.code);
+                         });
+
 struct Decoding {
   const char* name;
   std::string bytes;
@@ -134,7 +179,40 @@ INSTANTIATE_TEST_SUITE_P(
                  {"\r"}},
         Decoding{"TypedAheadKeysKeepTheirOrder",
                  "a\x1b[Ab\x7f\r\x1bOPx",
-                 {"a", kUp, "b", "\b", "\r", scanKey(0x3B), "x"}}),
+                 {"a", kUp, "b", "\b", "\r", scanKey(0x3B), "x"}},
+        // The keyboard protocol: Ctrl and a key is the byte a terminal sends for it
+        // without the protocol, so the interrupt, quit and suspend keys, Ctrl+L and
+        // Ctrl+H, M and [ keep their meanings; the locks change nothing.
+        Decoding{"ProtocolCtrlKeysAreTheirControlBytes",
+                 "\x1b[99;5u\x1b[122;5u\x1b[92;5u\x1b[108;5u\x1b[104;5u\x1b[109;5u\x1b[91;5u",
+                 {"\x03", "\x1a", "\x1c", "\x0c", "\b", "\r", "\x1b"}},
+        Decoding{"ProtocolCtrlKeysWithLocksAndShift",
+                 "\x1b[99;69u\x1b[99;133u\x1b[99;197u\x1b[99;6u",
+                 {"\x03", "\x03", "\x03", "\x03"}},
+        Decoding{"ProtocolCtrlWithAKeyItLeavesAloneIsThatKey", "\x1b[49;5u\x1b[32;5ux", {"1", "x"}},
+        Decoding{"ProtocolCharactersAreThemselves",
+                 "\x1b[97u\x1b[97;65u\x1b[126u\x1b[32u",
+                 {"a", "a", "~", " "}},
+        Decoding{"ProtocolShiftTypesTheShiftedCharacter",
+                 "\x1b[97;2u\x1b[49:33;2u\x1b[49;2;33u",
+                 {"A", "!", "!"}},
+        Decoding{"ProtocolCharacterNotKnownHasNoCode",
+                 "\x1b[49;2u\x1b[233u\x1b[57376u",
+                 {kUnknown, kUnknown, kUnknown}},
+        Decoding{"ProtocolAltKeyIsTheAltKey",
+                 "\x1b[120;3u\x1b[120;4u\x1b[27;3u",
+                 {kAltX, kAltX, kUnknown}},
+        Decoding{"ProtocolModifierAloneOrLetGoIsNoKey",
+                 "\x1b[57441;2u\x1b[57358;65ua\x1b[97;1:3u",
+                 {"a"}},
+        Decoding{"ProtocolTildeAndLetterFormsDropTheirModifiers",
+                 "\x1b[3;129~\x1b[1;129A\x1b[1;5P\x1b[S\x1b[1;1:3A",
+                 {scanKey(0x53), kUp, scanKey(0x3B), scanKey(0x3E)}},
+        Decoding{
+            "EscapeJustBeforeAnAnswerIsEscape", "\x1b\x1b[?0u\x1b\x1b[?62;c", {"\x1b", "\x1b"}},
+        Decoding{"AnswersOfTheTerminalAreNoKeys",
+                 "a\x1b[?1u\x1b[?62;22cb\x1b[?0u\x1b[?1;2c",
+                 {"a", "b"}}),
     [](const testing::TestParamInfo<Decoding>& info) { return info.param.name; });
 
 TEST(KeyDecoderEscape, LoneEscapeWaitsForTheDelay) {
@@ -225,12 +303,49 @@ TEST(KeyDecoderEscape, StalledSequenceIsOneKeyWithoutACode) {
   }
 }
 
-TEST(KeyDecoderEscape, TwoEscapesWaitForTheDelayThenAreOneKey) {
+// tmux holds a lone ESC back; a user who presses Escape again meanwhile sends both
+// at once, and means ESCAPE.
+TEST(KeyDecoderEscape, TwoEscapesWaitForTheDelayThenAreEscape) {
   KeyDecoder decoder(25ms);
   decoder.feed("\x1b\x1b", kStart);
   EXPECT_EQ(decoder.deadline(), kStart + 25ms);
+  decoder.expire(kStart + 24ms);
+  EXPECT_FALSE(decoder.hasKey());
   decoder.expire(kStart + 25ms);
-  EXPECT_EQ(drain(decoder), Keys{kUnknown});
+  EXPECT_EQ(drain(decoder), Keys{"\x1b"});
+}
+
+// Once the terminal sends the Escape key as a sequence, a bare ESC only begins one:
+// the rest may come as late as any sequence's, and ESCAPE is the sequence's alone.
+TEST(KeyDecoderEscape, WhereEscapeIsASequenceABareEscapeWaitsTheSequenceWait) {
+  KeyDecoder decoder;
+  decoder.expectEscapeAsSequence();
+  decoder.feed("\x1b[27u", kStart);
+  EXPECT_EQ(drain(decoder), Keys{"\x1b"});
+  decoder.feed("\x1b", kStart);
+  EXPECT_EQ(decoder.deadline(), kStart + KeyDecoder::kSequenceWait);
+  decoder.feed("[27", kStart + 300ms);
+  decoder.feed("u", kStart + 600ms);
+  EXPECT_EQ(drain(decoder), Keys{"\x1b"});
+  // Nothing after it at all: the one key it can be.
+  decoder.feed("\x1b", kStart + 1s);
+  decoder.expire(kStart + 1s + KeyDecoder::kSequenceWait - 1ms);
+  EXPECT_FALSE(decoder.hasKey());
+  decoder.expire(kStart + 1s + KeyDecoder::kSequenceWait);
+  EXPECT_EQ(drain(decoder), Keys{"\x1b"});
+}
+
+// The answers come out in the order the terminal sent them, apart from the keys and
+// however they are split, and as late as they come.
+TEST(KeyDecoderAnswers, AreSetApartInOrderHoweverSplit) {
+  const std::string bytes = "x\x1b[?0u\x1b[27u\x1b[?62;c\ry\x1b[?1;2c";
+  KeyDecoder decoder;
+  for (const char byte : bytes) decoder.feed(std::string_view(&byte, 1), kStart);
+  EXPECT_EQ(drain(decoder), (Keys{"x", "\x1b", "\r", "y"}));
+  EXPECT_EQ(decoder.takeAnswer(), TerminalAnswer::KeyboardFlags);
+  EXPECT_EQ(decoder.takeAnswer(), TerminalAnswer::DeviceAttributes);
+  EXPECT_EQ(decoder.takeAnswer(), TerminalAnswer::DeviceAttributes);
+  EXPECT_EQ(decoder.takeAnswer(), std::nullopt);
 }
 
 // Whatever split a sequence too long for a key, none of its digits reaches a field,

@@ -104,6 +104,13 @@ TEST(ColourMode, NoColourOnlyWhenSetAndNotEmpty) {
   EXPECT_EQ(colourModeFrom("0"), ColourMode::Monochrome);
 }
 
+TEST(KeyboardQuestion, AskedUnlessTurnedOffBySomethingNotEmpty) {
+  EXPECT_TRUE(asksKeyboardProtocol(nullptr));
+  EXPECT_TRUE(asksKeyboardProtocol(""));
+  EXPECT_FALSE(asksKeyboardProtocol("1"));
+  EXPECT_FALSE(asksKeyboardProtocol("0"));
+}
+
 TEST(GlyphSet, Utf8OnlyForAUtf8Codeset) {
   EXPECT_EQ(glyphSetFor("UTF-8"), GlyphSet::Utf8);
   EXPECT_EQ(glyphSetFor("ANSI_X3.4-1968"), GlyphSet::Ascii);

@@ -22,19 +22,19 @@ constexpr std::string_view kHelp =
     "  --answers FILE   write KV.CNF from lines \"name = value\" (port, init, speed,\n"
     "                   ...), with no questions; FILE - is standard input\n"
     "  --check [FILE]   say what departs from the format in KV.CNF (or FILE)\n"
-    "  -h, --help   show this help and exit;   --version   show the version and exit\n"
+    "  -h, --help       show this help and exit;  --version  show the version\n"
     "\n"
     "Keys: RETURN keeps the value shown or goes on; ESCAPE at \"Press RETURN to\n"
     "continue\" or at the review ends, writing nothing; A to K at the review enter\n"
     "a setting again; BACKSPACE erases; Ctrl+C ends, Ctrl+Z stops, Ctrl+L redraws.\n"
     "Standard input not a terminal: every byte is one key (scripted mode).\n"
-    "Environment: ESCDELAY (ms an ESCAPE waits, default 80), NO_COLOR, TERM=dumb.\n"
+    "Environment: ESCDELAY (ms an ESCAPE waits, default 80), NO_COLOR, TERM=dumb,\n"
+    "KV_SETUP_NO_KEYBOARD_QUERY (never ask the terminal about its keyboard).\n"
     "\n"
-    "Exit status: 0 KV.CNF written, ended by ESCAPE (or Ctrl+D, or the end of the\n"
-    "scripted keys), or a clean check; 1 KV.CNF not written (its one-line report,\n"
-    "problems in the answers, plain answers from a file refused or cut short), a\n"
-    "finding of the check, or no usable terminal; 2 a bad command line; 128+n ended\n"
-    "by signal n (130 after Ctrl+C). More, with examples: man kv-setup\n";
+    "Exit status: 0 written, ended by ESCAPE or Ctrl+D or the end of scripted keys,\n"
+    "or a clean check; 1 not written (its report, bad answers, an answers file\n"
+    "refused or cut short), a check's findings, or no usable terminal; 2 a bad\n"
+    "command line; 128+n ended by signal n (130 after Ctrl+C). More: man kv-setup\n";
 
 CommandLine usageError(std::string_view problem) {
   std::string message = "kv-setup: ";

@@ -18,6 +18,10 @@ namespace {
 // the program keeps any. The targets are written only while no handler is installed.
 SignalTargets gTargets{};
 std::atomic<bool> gRestoreOwed{false};
+// The restoring bytes in two slots: a change goes into the slot not in use, then the
+// index moves, so a handler that strikes meanwhile writes the old bytes whole.
+std::array<std::string_view, 2> gRestoreBytes{};
+std::atomic<unsigned> gRestoreSlot{0};
 bool gInstalled = false;
 std::terminate_handler gPreviousTerminate = nullptr;
 
@@ -30,7 +34,8 @@ std::array<struct sigaction, kForwardedSignals.size() + kCrashSignals.size()> gP
 // A crash from a stack overflow has no stack left to run its handler on.
 alignas(16) std::array<char, 64 * 1024> gCrashStack{};
 
-static_assert(std::atomic<bool>::is_always_lock_free, "restoreTerminal runs in signal handlers");
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<unsigned>::is_always_lock_free,
+              "restoreTerminal runs in signal handlers");
 
 struct sigaction& previousAction(int signal) {
   std::size_t slot = 0;
@@ -115,6 +120,7 @@ SignalEvent eventOf(int signal) {
 void armTerminalSignals(const SignalTargets& targets) {
   disarmTerminalSignals();
   gTargets = targets;
+  gRestoreBytes[gRestoreSlot] = targets.restoreBytes;
   gRestoreOwed = true;
   useCrashStack();
   for (const int signal : kForwardedSignals) installForwarding(signal);
@@ -131,9 +137,15 @@ void disarmTerminalSignals() {
   std::set_terminate(gPreviousTerminate);
 }
 
+void setRestoreBytes(std::string_view bytes) noexcept {
+  const unsigned unused = 1 - gRestoreSlot;
+  gRestoreBytes[unused] = bytes;
+  gRestoreSlot = unused;
+}
+
 void restoreTerminal() noexcept {
   if (!gRestoreOwed.exchange(false)) return;
-  writeAllBytes(gTargets.output, gTargets.restoreBytes);
+  writeAllBytes(gTargets.output, gRestoreBytes[gRestoreSlot]);
   if (gTargets.device >= 0) ::tcsetattr(gTargets.device, TCSADRAIN, &gTargets.saved);
 }
 

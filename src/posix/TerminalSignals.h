@@ -30,6 +30,10 @@ void armTerminalSignals(const SignalTargets& targets);
 // Puts the previous handlers back.
 void disarmTerminalSignals();
 
+// Changes the restoring bytes while armed (static storage), as when the program has
+// switched on one more mode that every way out must undo. Never half seen by a handler.
+void setRestoreBytes(std::string_view bytes) noexcept;
+
 // The one routine that gives the terminal back: the restoring bytes, then the saved
 // modes. Only async-signal-safe calls; does nothing unless armed, and only once per arming.
 void restoreTerminal() noexcept;

@@ -11,6 +11,18 @@
 
 namespace kv {
 
+namespace {
+
+std::optional<int> signalOfCharacter(const termios& modes, char byte) {
+  const auto code = static_cast<cc_t>(byte);
+  if (code == modes.c_cc[VINTR]) return SIGINT;
+  if (code == modes.c_cc[VQUIT]) return SIGQUIT;
+  if (code == modes.c_cc[VSUSP]) return SIGTSTP;
+  return std::nullopt;
+}
+
+}  // namespace
+
 TerminalStreams::TerminalStreams(int input, int output, int device, Modes modes,
                                  std::string_view restoreBytes)
     : input_(input),
@@ -29,8 +41,8 @@ void TerminalStreams::start() {
   if (started_) return;
   if (device_ >= 0) {
     if (::tcgetattr(device_, &saved_) != 0) throwSystemError("tcgetattr");
-    const termios modes = modes_(saved_);
-    if (::tcsetattr(device_, TCSADRAIN, &modes) != 0) throwSystemError("tcsetattr");
+    running_ = modes_(saved_);
+    if (::tcsetattr(device_, TCSADRAIN, &running_) != 0) throwSystemError("tcsetattr");
   }
   try {
     wakeUps_.open();
@@ -84,6 +96,24 @@ TerminalStreams::Arrival TerminalStreams::takeWakeUps() {
 
 void TerminalStreams::write(std::string_view bytes) {
   if (!writeAllBytes(output_, bytes)) throwSystemError("write");
+}
+
+void TerminalStreams::setRestoreBytes(std::string_view bytes) {
+  restoreBytes_ = bytes;
+  if (started_) kv::setRestoreBytes(bytes);
+}
+
+bool TerminalStreams::sendSignalOfKey(char byte) {
+  if (device_ < 0 || (running_.c_lflag & ISIG) == 0 || byte == _POSIX_VDISABLE) return false;
+  const std::optional<int> signal = signalOfCharacter(running_, byte);
+  if (!signal) return false;
+  // The terminal signals its foreground process group; where that is not the
+  // program's (a terminal it does not control), the program alone.
+  if (::tcgetpgrp(device_) == ::getpgrp())
+    ::kill(0, *signal);
+  else
+    ::raise(*signal);
+  return true;
 }
 
 void TerminalStreams::pause(std::chrono::milliseconds duration) {

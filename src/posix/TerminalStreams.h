@@ -62,6 +62,13 @@ class TerminalStreams {
   Arrival takeWakeUps();
   // Writes every byte.
   void write(std::string_view bytes);
+  // The bytes that undo on output what the program set up there, from now on and on
+  // every way out (static storage).
+  void setRestoreBytes(std::string_view bytes);
+  // When byte is the terminal's interrupt, quit or suspend character, sends that signal
+  // as the terminal's own key does and says so. A terminal that reports keys as
+  // sequences sends those keys as bytes rather than raising their signals itself.
+  bool sendSignalOfKey(char byte);
   // Waits for duration, as the failure report does before its last key.
   static void pause(std::chrono::milliseconds duration);
 
@@ -75,6 +82,7 @@ class TerminalStreams {
   bool interactive_;
   bool started_ = false;
   termios saved_{};
+  termios running_{};
   WakeUpPipe wakeUps_;
 };
 

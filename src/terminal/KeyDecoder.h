@@ -1,35 +1,27 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <deque>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
 #include "console/Key.h"
+#include "terminal/KeySequences.h"
 
 namespace kv {
 
-// A sequence a terminal sends for a key without a character code, and the scan
-// code that key is delivered with.
-struct KeySequence {
-  std::string_view bytes;
-  std::uint8_t scanCode;
-};
-
-// The cursor, editing and function keys of common terminals.
-std::span<const KeySequence> keySequences();
-
-// The scan code of a complete sequence that the table does not know.
-inline constexpr std::uint8_t kUnknownScanCode = 0xFF;
-
 // Turns terminal input bytes into keys. Pure: the caller passes the time. An ESC that
-// nothing follows within the escape delay is ESCAPE; an ESC that a byte follows within
-// it is that key with Alt held, a key without a character code; and once ESC "[" or
-// ESC "O" has come, the rest of the sequence may take up to the sequence wait, so a
-// key split by a slow link is still one key.
+// nothing follows within the escape delay is ESCAPE, and so are two (a multiplexer that
+// held the first one back sends both together); an ESC that a byte follows within it is
+// that key with Alt held, a key without a character code; and once ESC "[" or ESC "O"
+// has come, the rest of the sequence may take up to the sequence wait, so a key split
+// by a slow link is still one key.
+//
+// The keyboard protocol's keys (ESC "[" code ";" modifiers "u", and its "~" and letter
+// forms) are read whether or not this program switched the protocol on, since another
+// program may have left the terminal in it. The terminal's answers to questions are
+// set apart from the keys.
 class KeyDecoder {
  public:
   using TimePoint = std::chrono::steady_clock::time_point;
@@ -57,10 +49,17 @@ class KeyDecoder {
   // Drops decoded keys and any half-received sequence.
   void clear();
 
+  // The oldest answer of the terminal not taken yet.
+  std::optional<TerminalAnswer> takeAnswer();
+  // Says that the terminal sends the Escape key as a sequence of its own: a bare ESC can
+  // then only begin a sequence, and waits the sequence wait.
+  void expectEscapeAsSequence() { escapeIsSequence_ = true; }
+
  private:
   void decode(TimePoint now);
   bool decodeEscape();
   bool decodeSequence(std::size_t prefix);
+  void take(SequenceMeaning meaning);
   bool awaitsSequence() const;
   void skipOverlong();
   void emitByte(unsigned char byte);
@@ -70,7 +69,9 @@ class KeyDecoder {
   std::string pending_;
   std::optional<TimePoint> waitingSince_;
   bool skipping_ = false;  // inside a sequence too long to be a key's
+  bool escapeIsSequence_ = false;
   std::deque<Key> keys_;
+  std::deque<TerminalAnswer> answers_;
 };
 
 }  // namespace kv

@@ -18,6 +18,14 @@ constexpr std::string_view kAutowrapOff = "\x1b[?7l";
 constexpr std::string_view kRedrawKey = "\x0c";
 // The set-up undone in reverse: autowrap back on, attributes reset, cursor shown.
 constexpr std::string_view kRestoreBytes = "\x1b[?7h\x1b[0m\x1b[?25h";
+// The keyboard protocol's flags asked for, then the primary device attributes, which
+// every terminal answers: a flags answer that comes first says it speaks the protocol.
+constexpr std::string_view kKeyboardQuestion = "\x1b[?u\x1b[c";
+// Pushes "disambiguate escape codes" on the terminal's stack of keyboard modes; the pop
+// gives back whatever mode the terminal was in, and comes first on the way out.
+constexpr std::string_view kKeyboardPush = "\x1b[>1u";
+constexpr std::string_view kRestoreBytesWithPop = "\x1b[<u\x1b[?7h\x1b[0m\x1b[?25h";
+static_assert(kRestoreBytesWithPop.ends_with(kRestoreBytes));
 
 bool isTerminal(int descriptor) {
   return ::isatty(descriptor) == 1;
@@ -60,7 +68,9 @@ PosixTerminal::PosixTerminal(TerminalSetup setup)
       streams_(setup_.input, setup_.output, deviceOf(setup_.input, setup_.output), rawModes,
                kRestoreBytes),
       decoder_(setup_.escapeDelay),
-      renderer_(setup_.glyphs, setup_.colours, setup_.abilities) {}
+      renderer_(setup_.glyphs, setup_.colours, setup_.abilities),
+      protocol_(setup_.asksKeyboardProtocol ? KeyboardProtocol::NotAsked
+                                            : KeyboardProtocol::Absent) {}
 
 void PosixTerminal::start() {
   if (streams_.isStarted()) return;
@@ -72,21 +82,29 @@ void PosixTerminal::start() {
 // and after a suspend, since the shell has written over the screen meanwhile.
 void PosixTerminal::takeOver() {
   streams_.write(kAutowrapOff);
+  if (protocol_ == KeyboardProtocol::On) streams_.write(kKeyboardPush);
   fitWindow();
 }
 
 void PosixTerminal::present(const Console& screen) {
-  shown_ = screen;
-  // While the window is too small its notice stays; the screen comes back when it grows.
-  if (!tooSmall_) draw();
+  show(screen);
+  askKeyboardProtocol();
 }
 
+// Nothing is asked here: an answer that came after the way out would be typed into
+// the shell.
 void PosixTerminal::presentLast(const Console& screen) {
-  if (!tooSmall_) return present(screen);
+  if (!tooSmall_) return show(screen);
   Console emptied = screen;
   showExitScreen(emptied);
   shown_ = emptied;
   draw();
+}
+
+void PosixTerminal::show(const Console& screen) {
+  shown_ = screen;
+  // While the window is too small its notice stays; the screen comes back when it grows.
+  if (!tooSmall_) draw();
 }
 
 Key PosixTerminal::pollKey() {
@@ -106,24 +124,37 @@ Key PosixTerminal::waitKey() {
   }
 }
 
+// What waits is read through the decoder all the same: the terminal's answers and the
+// signal keys among it still count.
 void PosixTerminal::discardKeys() {
   if (isScripted()) return;
   pollfd input{setup_.input, POLLIN, 0};
   std::array<char, 256> bytes;
+  ssize_t count = 0;
   while (::poll(&input, 1, 0) > 0 && (input.revents & POLLIN) != 0 &&
-         ::read(setup_.input, bytes.data(), bytes.size()) > 0) {
+         (count = ::read(setup_.input, bytes.data(), bytes.size())) > 0) {
+    decoder_.feed({bytes.data(), static_cast<std::size_t>(count)}, setup_.clock());
+    takeAnswers();
   }
+  while (decoder_.hasKey())
+    if (const Key key = decoder_.takeKey(); key.size() == 1) streams_.sendSignalOfKey(key[0]);
   decoder_.clear();
 }
 
 // The next decoded key for the screens, or the empty key. Ctrl+L is answered here
 // with the whole screen drawn anew, so no screen ever sees it; while the window is
-// too small the keys wait.
+// too small the keys wait. A key that stands for the interrupt, quit or suspend
+// character (from a terminal that reports keys as sequences) raises its signal, which
+// the next wait acts on.
 Key PosixTerminal::takeKey() {
   while (!tooSmall_ && decoder_.hasKey()) {
     Key key = decoder_.takeKey();
-    if (key != kRedrawKey) return key;
-    fitWindow();
+    if (key == kRedrawKey)
+      fitWindow();
+    else if (key.size() == 1 && streams_.sendSignalOfKey(key[0]))
+      return {};
+    else
+      return key;
   }
   return {};
 }
@@ -150,8 +181,9 @@ void PosixTerminal::fillScripted() {
 void PosixTerminal::readInput(int timeoutMilliseconds) {
   std::array<char, 256> bytes;
   std::size_t count = 0;
-  if (actOn(streams_.await(bytes, count, timeoutMilliseconds)))
-    decoder_.feed({bytes.data(), count}, arrivalTime());
+  if (!actOn(streams_.await(bytes, count, timeoutMilliseconds))) return;
+  decoder_.feed({bytes.data(), count}, arrivalTime());
+  takeAnswers();
 }
 
 bool PosixTerminal::actOn(TerminalStreams::Arrival arrival) {
@@ -205,6 +237,39 @@ void PosixTerminal::fitWindow() {
 void PosixTerminal::draw() {
   renderer_.showRows(shownRowsFor(size_, shown_->visibleRow()));
   streams_.write(renderer_.render(*shown_));
+}
+
+// Once, after the first frame and only at a terminal: scripted input has no terminal to
+// answer, and the answer would be read as keys.
+void PosixTerminal::askKeyboardProtocol() {
+  if (protocol_ != KeyboardProtocol::NotAsked) return;
+  if (!streams_.isInteractive()) {
+    protocol_ = KeyboardProtocol::Absent;
+    return;
+  }
+  streams_.write(kKeyboardQuestion);
+  protocol_ = KeyboardProtocol::Asked;
+}
+
+// The answers come among the keys, whenever the terminal sends them; a terminal that
+// never answers is simply left as it is.
+void PosixTerminal::takeAnswers() {
+  while (const auto answer = decoder_.takeAnswer()) {
+    if (protocol_ != KeyboardProtocol::Asked) continue;
+    if (*answer == TerminalAnswer::KeyboardFlags)
+      pushKeyboardProtocol();
+    else
+      protocol_ = KeyboardProtocol::Absent;
+  }
+}
+
+// The pop joins the restoring bytes before the push goes out, so that no way out, a
+// crash included, can leave the terminal in the protocol.
+void PosixTerminal::pushKeyboardProtocol() {
+  streams_.setRestoreBytes(kRestoreBytesWithPop);
+  streams_.write(kKeyboardPush);
+  decoder_.expectEscapeAsSequence();
+  protocol_ = KeyboardProtocol::On;
 }
 
 }  // namespace kv

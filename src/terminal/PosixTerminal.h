@@ -23,6 +23,9 @@ struct TerminalSetup {
   ColourMode colours = ColourMode::Colour;
   TerminalAbilities abilities;
   std::chrono::milliseconds escapeDelay = KeyDecoder::kDefaultEscapeDelay;
+  // Whether to ask a terminal at the keyboard if it speaks the keyboard protocol that
+  // sends ESCAPE as a sequence of its own, and to switch the protocol on if it does.
+  bool asksKeyboardProtocol = true;
   std::function<KeyDecoder::TimePoint()> clock = [] { return std::chrono::steady_clock::now(); };
 };
 
@@ -41,6 +44,11 @@ std::optional<WindowSize> windowSizeOf(int descriptor);
 // suspend gives the terminal back and stops; continue, a new window size and Ctrl+L
 // redraw everything. While the window is too small it shows one line asking for a
 // larger one and hands out no keys, keeping the ones typed meanwhile.
+//
+// With the first frame it asks the terminal whether it speaks the keyboard protocol,
+// and switches the protocol on when the answer says so, so that ESCAPE acts at once.
+// Nothing waits for the answer. Every way out switches it off again, and a suspend
+// too; the resume switches it on without asking again.
 class PosixTerminal : public Terminal {
  public:
   explicit PosixTerminal(TerminalSetup setup);
@@ -72,6 +80,7 @@ class PosixTerminal : public Terminal {
 
  private:
   bool isScripted() const { return !streams_.inputIsTerminal(); }
+  void show(const Console& screen);
   Key takeKey();
   Key readScriptedKey();
   void fillScripted();
@@ -83,6 +92,9 @@ class PosixTerminal : public Terminal {
   int millisecondsUntilDeadline() const;
   void fitWindow();
   void draw();
+  void askKeyboardProtocol();
+  void takeAnswers();
+  void pushKeyboardProtocol();
 
   TerminalSetup setup_;
   TerminalStreams streams_;
@@ -91,6 +103,9 @@ class PosixTerminal : public Terminal {
   std::optional<Console> shown_;
   std::optional<WindowSize> size_;
   bool tooSmall_ = false;
+  // Where the question about the keyboard protocol stands.
+  enum class KeyboardProtocol { NotAsked, Asked, Absent, On };
+  KeyboardProtocol protocol_;
   std::array<char, 4096> scripted_{};
   std::size_t scriptedStart_ = 0;
   std::size_t scriptedEnd_ = 0;

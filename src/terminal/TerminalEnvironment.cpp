@@ -55,6 +55,10 @@ ColourMode colourModeFrom(const char* noColour) {
   return noColour != nullptr && *noColour != '\0' ? ColourMode::Monochrome : ColourMode::Colour;
 }
 
+bool asksKeyboardProtocol(const char* noQuestion) {
+  return noQuestion == nullptr || *noQuestion == '\0';
+}
+
 namespace {
 
 // What every terminal that takes ANSI sequences does: an erase to the line's end, in

@@ -44,6 +44,10 @@ GlyphSet glyphSetFor(std::string_view codeset);
 // No colour when $NO_COLOR is set and not empty.
 ColourMode colourModeFrom(const char* noColour);
 
+// Whether to ask the terminal about its keyboard protocol: not when
+// $KV_SETUP_NO_KEYBOARD_QUERY is set and not empty, for wrappers that mangle answers.
+bool asksKeyboardProtocol(const char* noQuestion);
+
 // How the terminal erases: as its terminfo entry says (described), unless the
 // environment shows that tmux ($TMUX) and not GNU screen ($STY) is the terminal. A
 // terminal the system has no entry for is taken to erase only in its own background.

@@ -155,6 +155,10 @@ std::size_t VtScreen::controlSequence(std::string_view bytes) {
 void VtScreen::apply(char final, std::string_view parameters) {
   const std::vector<int> values = numbers(parameters);
   const int count = values[0] == 0 ? 1 : values[0];
+  if ((parameters == "?" && final == 'u') || (parameters.empty() && final == 'c')) {
+    questions.push_back(std::string(parameters) + final);
+    return;
+  }
   if (!parameters.empty() && parameters[0] == '?') {
     const bool set = final == 'h';
     if (values[0] == 25)

@@ -19,7 +19,9 @@ struct VtCell {
 
 // A small terminal that understands the sequences the renderer sends (and tmux's
 // captures): UTF-8 glyphs, CR, LF, BS, CUP, CUU/CUD/CUF/CUB, EL, ECH, ED 2, SGR colours,
-// bold and reverse, DECTCEM and DECAWM. Anything else is recorded in unknownSequences.
+// bold and reverse, DECTCEM and DECAWM. The program's questions (the keyboard
+// protocol's flags, the device attributes) are recorded in questions and never
+// answered. Anything else is recorded in unknownSequences.
 // Like a real terminal it may lack back colour erase (its erases then leave the
 // default background), erase-characters or erase-in-line (both then unknown).
 class VtScreen {
@@ -41,6 +43,7 @@ class VtScreen {
   // Lines that went off the top: a scroll the program never asks for.
   int scrolledLines = 0;
   std::vector<std::string> unknownSequences;
+  std::vector<std::string> questions;
 
   // Marks the cells of row from column on as of a background nobody can tell: tmux's
   // capture leaves out the cells at a row's end that were erased rather than written.
