@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                0,
                "0",
                LeftOnScreen::Text,
-               "  --version   show the version and exit"},
+               "-h, --help       show this help and exit"},
         WayOut{"Version",
                " --version",
                "",
