@@ -17,7 +17,8 @@ struct KeySequence {
   std::uint8_t scanCode;
 };
 
-// The cursor, editing and function keys of common terminals.
+// The cursor, editing and function keys of common terminals: the table meaningOf reads,
+// and the one the decoder's tests, fuzzer and benchmark take their cases from.
 std::span<const KeySequence> keySequences();
 
 // The scan code of a complete sequence that the table does not know.
