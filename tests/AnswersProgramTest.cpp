@@ -7,18 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "support/BuiltPrograms.h"
 #include "support/TemporaryDirectory.h"
 #include "support/TmuxSession.h"
 
 namespace kv {
 namespace {
-
-// Runs a shell command line in directory; the exit status.
-int runIn(const std::filesystem::path& directory, const std::string& command) {
-  const std::string line = "cd " + test::shellQuote(directory.string()) + " && " + command;
-  const int status = std::system(line.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The README's scripted example: port 2, speed 2400, the rest as suggested, no transfer
 // programs; and the file it writes.
@@ -28,12 +22,7 @@ const std::string kFile =
     "\"2\"\r\n\"ATZ\"\r\n\"2400\"\r\n\"ATDT\"\r\n\"9999\"\r\n\"45\"\r\n\"10\"\r\n"
     "\" \"\r\n\" \"\r\n\" \"\r\n\" \"\r\n";
 
-struct Binary {
-  const char* name;
-  const char* path;
-};
-
-class AnswersProgram : public testing::TestWithParam<Binary> {
+class AnswersProgram : public testing::TestWithParam<test::Binary> {
  protected:
   const std::string program = test::shellQuote(GetParam().path);
   test::TemporaryDirectory scratch;
@@ -43,7 +32,7 @@ class AnswersProgram : public testing::TestWithParam<Binary> {
 
 TEST_P(AnswersProgram, KeyedAnswersFromStandardInputWriteSilently) {
   test::writeFile(directory / "answers", "# from a pipe\r\nspeed = 2400\r\nport = 2\r\n");
-  EXPECT_EQ(runIn(directory, "cat answers | " + program + " --answers - >out 2>err"), 0);
+  EXPECT_EQ(test::runIn(directory, "cat answers | " + program + " --answers - >out 2>err"), 0);
   EXPECT_EQ(err(), "");
   EXPECT_EQ(test::readFile(directory / "out"), "");
   EXPECT_EQ(test::readFile(directory / "kv.cnf"), kFile);
@@ -51,7 +40,7 @@ TEST_P(AnswersProgram, KeyedAnswersFromStandardInputWriteSilently) {
 
 TEST_P(AnswersProgram, ProblemsAreSaidAndNothingIsWritten) {
   test::writeFile(directory / "answers", "port = 3\nspeed = 2400\nspeed = 300\n");
-  EXPECT_EQ(runIn(directory, program + " --answers answers >out 2>err"), 1);
+  EXPECT_EQ(test::runIn(directory, program + " --answers answers >out 2>err"), 1);
   EXPECT_EQ(err(),
             "answers:1: port \"3\" is not one of its screen's choices; 1 or 2 would be right\n"
             "answers:3: speed is given again, first on line 2; each name once would be right\n");
@@ -60,10 +49,10 @@ TEST_P(AnswersProgram, ProblemsAreSaidAndNothingIsWritten) {
 
 TEST_P(AnswersProgram, CheckSaysEveryDepartureOrNothing) {
   test::writeFile(directory / "KV.CNF", kFile);
-  EXPECT_EQ(runIn(directory, program + " --check >out 2>err"), 0);
+  EXPECT_EQ(test::runIn(directory, program + " --check >out 2>err"), 0);
   EXPECT_EQ(err(), "");
   test::writeFile(directory / "KV.CNF", "\"2\"\n\"atz\"\r\n");
-  EXPECT_EQ(runIn(directory, program + " --check 2>err"), 1);
+  EXPECT_EQ(test::runIn(directory, program + " --check 2>err"), 1);
   EXPECT_EQ(err(),
             "KV.CNF:1: the line ends in LF alone; CR LF would be right\n"
             "KV.CNF:2: init \"atz\" has small letters, which its screen stores as capitals; "
@@ -80,24 +69,24 @@ TEST_P(AnswersProgram, RecordReadBackWritesTheSameBytes) {
   test::writeFile(directory / "answers", kAnswers);
   for (const std::string mode : {" <keys >/dev/null", " --plain <answers >/dev/null"}) {
     SCOPED_TRACE(mode);
-    EXPECT_EQ(runIn(directory, program + " --record rec.txt" + mode + " 2>err"), 0);
+    EXPECT_EQ(test::runIn(directory, program + " --record rec.txt" + mode + " 2>err"), 0);
     EXPECT_EQ(err(), "");
     EXPECT_EQ(test::readFile(directory / "kv.cnf"), kFile);
     const std::string record = (directory / "rec.txt").string();
-    EXPECT_EQ(runIn(elsewhere.path(), program + " --answers " + test::shellQuote(record)), 0);
+    EXPECT_EQ(test::runIn(elsewhere.path(), program + " --answers " + test::shellQuote(record)), 0);
     EXPECT_EQ(test::readFile(elsewhere.path() / "kv.cnf"), kFile);
     std::filesystem::remove(directory / "rec.txt");
     std::filesystem::remove(elsewhere.path() / "kv.cnf");
   }
   test::writeFile(directory / "escape", "\x1b");
-  EXPECT_EQ(runIn(directory, program + " --record rec.txt <escape >/dev/null 2>err"), 0);
+  EXPECT_EQ(test::runIn(directory, program + " --record rec.txt <escape >/dev/null 2>err"), 0);
   EXPECT_FALSE(std::filesystem::exists(directory / "rec.txt"));
 }
 
 // KV.CNF is written; the record is not, which the status and one line say.
 TEST_P(AnswersProgram, ARecordThatCannotBeWrittenIsSaid) {
   test::writeFile(directory / "keys", kKeys);
-  EXPECT_EQ(runIn(directory, program + " --record no/rec.txt <keys >/dev/null 2>err"), 1);
+  EXPECT_EQ(test::runIn(directory, program + " --record no/rec.txt <keys >/dev/null 2>err"), 1);
   EXPECT_EQ(err(),
             "kv-setup: no/rec.txt was not written: No such file or directory (KV.CNF was "
             "written)\n");
@@ -109,29 +98,24 @@ TEST_P(AnswersProgram, ARecordThatCannotBeWrittenIsSaid) {
 // ESCAPE line still ends it with status 0.
 TEST_P(AnswersProgram, PlainAnswersFromAFileAreStrict) {
   test::writeFile(directory / "refused", "\n\n3\n2\n");
-  EXPECT_EQ(runIn(directory, program + " --plain <refused >out 2>err"), 1);
+  EXPECT_EQ(test::runIn(directory, program + " --plain <refused >out 2>err"), 1);
   EXPECT_EQ(err(),
             "kv-setup: line 3: \"3\" does not answer \"Select COM1 or COM2 by pressing 1 or 2:\". "
             "Please answer 1 or 2. KV.CNF was not written.\n");
   EXPECT_TRUE(test::readFile(directory / "out").ends_with("by pressing 1 or 2:\n"));
 
   test::writeFile(directory / "short", kAnswers.substr(0, kAnswers.size() - 1));
-  EXPECT_EQ(runIn(directory, program + " --plain <short >out 2>err"), 1);
+  EXPECT_EQ(test::runIn(directory, program + " --plain <short >out 2>err"), 1);
   EXPECT_TRUE(err().starts_with("kv-setup: line 24: the answers ended before ")) << err();
   EXPECT_FALSE(std::filesystem::exists(directory / "kv.cnf"));
 
   test::writeFile(directory / "escape", "\n\x1b\n");
-  EXPECT_EQ(runIn(directory, program + " --plain <escape >out 2>err"), 0);
+  EXPECT_EQ(test::runIn(directory, program + " --plain <escape >out 2>err"), 0);
   EXPECT_EQ(err(), "");
   EXPECT_TRUE(test::readFile(directory / "out").ends_with("Ended without writing KV.CNF.\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Binaries, AnswersProgram,
-                         testing::Values(Binary{"TestBuild", KV_SETUP_BINARY},
-                                         Binary{"Release", KV_RELEASE_BINARY}),
-                         [](const testing::TestParamInfo<Binary>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Binaries, AnswersProgram, test::builtPrograms(), test::binaryName);
 
 }  // namespace
 }  // namespace kv

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "flow/Driver.h"
+#include "support/AdapterSetup.h"
 #include "support/PseudoTerminalPair.h"
 #include "support/TemporaryDirectory.h"
 #include "terminal/PosixTerminal.h"
@@ -109,14 +110,7 @@ class KeyboardProtocol : public testing::Test {
     ASSERT_TRUE(pty.isOpen());
     pty.resize(kScreenColumns, kScreenRows);
   }
-  TerminalSetup setup() const {
-    TerminalSetup setup;
-    setup.input = pty.terminal();
-    setup.output = pty.terminal();
-    setup.glyphs = GlyphSet::Utf8;
-    setup.escapeDelay = 1ms;
-    return setup;
-  }
+  TerminalSetup setup() const { return test::adapterSetup(pty); }
   void type(std::string_view bytes) { ASSERT_TRUE(pty.type(bytes)); }
 
   test::PseudoTerminalPair pty;

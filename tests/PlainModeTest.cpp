@@ -18,19 +18,12 @@
 namespace kv {
 namespace {
 
-// Answer lines, each ended by a line feed.
-std::string lines(std::initializer_list<std::string_view> answers) {
-  std::string text;
-  for (const std::string_view answer : answers) (text += answer) += '\n';
-  return text;
-}
-
 // The key story of TypicalRunTest, one line an answer: both pages, port 1, keep ATZ,
 // speed 2400, keep the next four, name the first two transfer programs and decline
 // the others, then at the review change the speed to 1200 and write the file.
 const std::string kTypicalAnswers =
-    lines({"", "",  "1", "", "",  "", "2", "",  "", "",  "",  "",  "", "", "",
-           "", "Y", "",  "", "y", "", "",  "N", "", "n", "C", "1", "", ""});
+    test::lines({"", "",  "1", "", "",  "", "2", "",  "", "",  "",  "",  "", "", "",
+                 "", "Y", "",  "", "y", "", "",  "N", "", "n", "C", "1", "", ""});
 const std::string kTypicalKeys = "\r\r1\r\r\r2\r\r\r\r\r\r\r\r\rY\r\ry\r\rN\rnC1\r\r";
 const std::string kTypicalFile =
     "\"1\"\r\n\"ATZ\"\r\n\"1200\"\r\n\"ATDT\"\r\n\"9999\"\r\n\"45\"\r\n\"10\"\r\n"
@@ -148,72 +141,72 @@ const Equivalent kEquivalents[] = {
      "\" \"\r\n\" \"\r\n\" \"\r\n\" \"\r\n"},
     // Typed values: capitals for the modem commands, a line of one blank empties a
     // field, trailing blanks go, and a value is typed into entry 11 before the review.
-    {"TypedValues", lines({"",        "",
-                           "2",       "",
-                           "at&f1  ", "",
-                           "3",       "",
-                           "atdp9w",  "",
-                           "1234",    "",
-                           "30",      "",
-                           "25",      "",
-                           "y",       "DSZ u",
-                           "",        "Y",
-                           " ",       "",
-                           "n",       "",
-                           "y",       "Puma r c:\\zip\\",
-                           "C",       "1",
-                           "",        ""}),
+    {"TypedValues", test::lines({"",        "",
+                                 "2",       "",
+                                 "at&f1  ", "",
+                                 "3",       "",
+                                 "atdp9w",  "",
+                                 "1234",    "",
+                                 "30",      "",
+                                 "25",      "",
+                                 "y",       "DSZ u",
+                                 "",        "Y",
+                                 " ",       "",
+                                 "n",       "",
+                                 "y",       "Puma r c:\\zip\\",
+                                 "C",       "1",
+                                 "",        ""}),
      "\r\r2\rat&f1  \r\r3\ratdp9w\r\r1234\r\r30\r\r25\r\ryDSZ u\r\rY \r\rn\ryPuma r c:\\zip\\\r"
      "C1\r\r\r",
      "\"2\"\r\n\"AT&F1\"\r\n\"1200\"\r\n\"ATDP9W\"\r\n\"1234\"\r\n\"30\"\r\n\"25\"\r\n"
      "\"DSZ u\"\r\n\"\"\r\n\" \"\r\n\"Puma r c:\\zip\\\"\r\n"},
     // The values themselves at the choices, in any case: COM2, 2400, yes and no.
     {"NaturalAnswers",
-     lines({"", "",    "com2", "", "",   "", "2400", "", "", "",   "",  "",    "", "", "",
-            "", "YES", "",     "", "No", "", "yes",  "", "", "no", "C", "300", "", ""}),
+     test::lines({"", "",    "com2", "", "",   "", "2400", "", "", "",   "",  "",    "", "", "",
+                  "", "YES", "",     "", "No", "", "yes",  "", "", "no", "C", "300", "", ""}),
      "\r\r2\r\r\r2\r\r\r\r\r\r\r\r\rY\r\rN\rY\r\rNC3\r\r",
      "\"2\"\r\n\"ATZ\"\r\n\"300\"\r\n\"ATDT\"\r\n\"9999\"\r\n\"45\"\r\n\"10\"\r\n"
      "\"ZMODEMU\"\r\n\" \"\r\n\"Puma s\"\r\n\" \"\r\n"},
     // Refused lines hand out no key: the run goes on as if they were never typed.
     {"RefusedLinesLeaveNoTrace",
-     lines({"",
-            "x",
-            "",
-            "3",
-            "",
-            "1",
-            "yes",
-            "",
-            "",
-            "atz                                       x",
-            "",
-            "",
-            "4",
-            "2",
-            "",
-            "",
-            "",
-            "12345",
-            "9",
-            "",
-            "",
-            "",
-            "",
-            "",
-            "",
-            "",
-            "n",
-            "",
-            "n",
-            "",
-            "n",
-            "",
-            "n",
-            "z",
-            "\x1b"
-            "c",
-            "\t",
-            ""}),
+     test::lines({"",
+                  "x",
+                  "",
+                  "3",
+                  "",
+                  "1",
+                  "yes",
+                  "",
+                  "",
+                  "atz                                       x",
+                  "",
+                  "",
+                  "4",
+                  "2",
+                  "",
+                  "",
+                  "",
+                  "12345",
+                  "9",
+                  "",
+                  "",
+                  "",
+                  "",
+                  "",
+                  "",
+                  "",
+                  "n",
+                  "",
+                  "n",
+                  "",
+                  "n",
+                  "",
+                  "n",
+                  "z",
+                  "\x1b"
+                  "c",
+                  "\t",
+                  ""}),
      "\r\r1\r\r\r2\r\r\r9\r\r\r\r\r\r\rn\rn\rn\rn\r",
      "\"1\"\r\n\"ATZ\"\r\n\"2400\"\r\n\"ATDT\"\r\n\"9\"\r\n\"45\"\r\n\"10\"\r\n"
      "\" \"\r\n\" \"\r\n\" \"\r\n\" \"\r\n"},
@@ -248,21 +241,21 @@ struct Exchange {
 const std::string kContinue = "Press RETURN to continue or ESCAPE to end.\n";
 
 const Exchange kExchanges[] = {
-    {"ContinueNamesItsKeys", lines({"x"}),
+    {"ContinueNamesItsKeys", test::lines({"x"}),
      "> x\nPlease answer an empty line or ESCAPE.\n" + kContinue},
-    {"PortNamesItsKeys", lines({"", "", "", "3", "2"}),
+    {"PortNamesItsKeys", test::lines({"", "", "", "3", "2"}),
      "Select COM1 or COM2 by pressing 1 or 2:\n> \nPlease answer 1 or 2.\n"
      "Select COM1 or COM2 by pressing 1 or 2:\n> 3\nPlease answer 1 or 2.\n"
      "Select COM1 or COM2 by pressing 1 or 2:\n> 2\n2\n" +
          kContinue},
-    {"FieldNamesItsWidth", lines({"", "", "1", "", "", "", "2", "", "", "", "12345", "12"}),
+    {"FieldNamesItsWidth", test::lines({"", "", "1", "", "", "", "2", "", "", "", "12345", "12"}),
      "Four phone number digits: [9999]\n> 12345\nPlease type at most 4 characters.\n"
      "Four phone number digits: [9999]\n> 12\n" +
          kContinue},
-    {"SpeedIsEchoed", lines({"", "", "1", "", "", "", "3"}),
+    {"SpeedIsEchoed", test::lines({"", "", "1", "", "", "", "3"}),
      "Select 300, 1200 or 2400 by pressing 3, 1 or 2:\n> 3\n300\n" + kContinue},
     {"YesAsksForTheName",
-     lines({"", "", "1", "", "", "", "2", "", "", "", "", "", "", "", "", "", "y"}),
+     test::lines({"", "", "1", "", "", "", "2", "", "", "", "", "", "", "", "", "", "y"}),
      "Enter a file name?  Press Y for Yes, N for No:\n> y\nY\nFile name: [ZMODEMU]\n"},
 };
 
@@ -296,13 +289,13 @@ TEST(PlainMode, EveryEndingSaysOneLine) {
   const WayOut ways[] = {
       {"Written", kTypicalAnswers, ExitReason::Restored, "KV.CNF written in <directory>.\n"},
       {"NoInput", "", ExitReason::InputExhausted, inputEnded},
-      {"EndOfInputInAField", lines({"", "", "1", ""}) + "at&f", ExitReason::InputExhausted,
+      {"EndOfInputInAField", test::lines({"", "", "1", ""}) + "at&f", ExitReason::InputExhausted,
        inputEnded},
       {"EndOfInputAtTheReview", kTypicalAnswers.substr(0, kTypicalAnswers.size() - 1),
        ExitReason::InputExhausted, inputEnded},
-      {"EscapeAtTheFirstPage", lines({"\x1b"}), ExitReason::Restored, notWritten},
-      {"EscapeAtAFieldsContinue", lines({"", "", "1", "", "at&f", "\x1b"}), ExitReason::Restored,
-       notWritten},
+      {"EscapeAtTheFirstPage", test::lines({"\x1b"}), ExitReason::Restored, notWritten},
+      {"EscapeAtAFieldsContinue", test::lines({"", "", "1", "", "at&f", "\x1b"}),
+       ExitReason::Restored, notWritten},
       {"EscapeAtTheReview", kTypicalAnswers.substr(0, kTypicalAnswers.size() - 1) + "\x1b\n",
        ExitReason::Restored, notWritten},
   };
@@ -321,7 +314,7 @@ TEST(PlainMode, EveryEndingSaysOneLine) {
 // first field says once what a line does there.
 TEST(PlainMode, AtATerminalTheAnswerIsTypedOnTheQuestionsLine) {
   const test::TemporaryDirectory scratch;
-  test::ScriptedLines device(lines({"", "", "3", "1", "", "", "", "2", "", "", "x"}), true);
+  test::ScriptedLines device(test::lines({"", "", "3", "1", "", "", "", "2", "", "", "x"}), true);
   const Outcome plain = runPlain(device, scratch.path());
   EXPECT_NE(plain.conversation.find("Press RETURN to continue or ESCAPE to end. \n"
                                     "Note the contents of KV.CNF"),
@@ -382,7 +375,7 @@ TEST(PlainMode, At40ColumnsNoWordIsSplit) {
 // An open question leaves the cursor a column before the edge, where the answer starts.
 TEST(PlainMode, At40ColumnsTheQuestionLeavesRoomForTheAnswer) {
   const test::TemporaryDirectory scratch;
-  test::ScriptedLines device(lines({"", "", "1"}), true, 40);
+  test::ScriptedLines device(test::lines({"", "", "1"}), true, 40);
   const Outcome plain = runPlain(device, scratch.path());
   EXPECT_NE(plain.conversation.find("Select COM1 or COM2 by pressing 1 or\n2: 1\n"),
             std::string::npos)

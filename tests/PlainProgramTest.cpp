@@ -10,6 +10,7 @@
 
 #include "flow/Driver.h"
 #include "plain/PlainTerminal.h"
+#include "support/BuiltPrograms.h"
 #include "support/ScriptedLines.h"
 #include "support/TemporaryDirectory.h"
 #include "support/TmuxSession.h"
@@ -20,13 +21,6 @@ namespace {
 // The README's scripted example, and the answers file that stands for it.
 const std::string kKeys = "\r\r2\r\r\r2\r\r\r\r\r\r\r\r\rn\rn\rn\rn\r";
 const std::string kAnswers = "\n\n2\n\n\n\n2\n\n\n\n\n\n\n\n\n\nn\n\nn\n\nn\n\nn\n\n";
-
-// Runs a shell command line in directory; the exit status.
-int runIn(const std::filesystem::path& directory, const std::string& command) {
-  const std::string line = "cd " + test::shellQuote(directory.string()) + " && " + command;
-  const int status = std::system(line.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // What plain mode says in-process for the same answers, naming directory as the one
 // written to.
@@ -40,12 +34,7 @@ std::string saidInProcess(const std::string& answers, const std::filesystem::pat
   return device.output;
 }
 
-struct Binary {
-  const char* name;
-  const char* path;
-};
-
-class PlainProgram : public testing::TestWithParam<Binary> {
+class PlainProgram : public testing::TestWithParam<test::Binary> {
  protected:
   const std::string program = test::shellQuote(GetParam().path);
 };
@@ -57,8 +46,8 @@ TEST_P(PlainProgram, AnswersFileWritesWhatTheKeysWrite) {
   const test::TemporaryDirectory keys;
   test::writeFile(plain.path() / "answers", kAnswers);
   test::writeFile(keys.path() / "keys", kKeys);
-  ASSERT_EQ(runIn(plain.path(), program + " --plain <answers >out 2>err"), 0);
-  ASSERT_EQ(runIn(keys.path(), program + " <keys >/dev/null 2>err"), 0);
+  ASSERT_EQ(test::runIn(plain.path(), program + " --plain <answers >out 2>err"), 0);
+  ASSERT_EQ(test::runIn(keys.path(), program + " <keys >/dev/null 2>err"), 0);
 
   const std::string written = test::readFile(plain.path() / "kv.cnf");
   EXPECT_EQ(written, test::readFile(keys.path() / "kv.cnf"));
@@ -73,7 +62,7 @@ TEST_P(PlainProgram, AnswersFileWritesWhatTheKeysWrite) {
 TEST_P(PlainProgram, DumbTermWithoutATerminalKeepsTheScriptedMode) {
   const test::TemporaryDirectory keys;
   test::writeFile(keys.path() / "keys", kKeys);
-  ASSERT_EQ(runIn(keys.path(), "TERM=dumb " + program + " <keys >out 2>err"), 0);
+  ASSERT_EQ(test::runIn(keys.path(), "TERM=dumb " + program + " <keys >out 2>err"), 0);
   EXPECT_EQ(test::readFile(keys.path() / "kv.cnf").size(), 68u);
   EXPECT_TRUE(test::readFile(keys.path() / "out").starts_with("\x1b["));
 }
@@ -93,9 +82,10 @@ TEST_P(PlainProgram, SshWithoutATerminalGetsOneHintAndTheSameRun) {
   const test::TemporaryDirectory plain;
   test::writeFile(hinted.path() / "keys", kKeys);
   test::writeFile(plain.path() / "keys", kKeys);
-  ASSERT_EQ(runIn(hinted.path(), std::string(kSshWithoutTerminal) + program + " <keys >out 2>err"),
-            0);
-  ASSERT_EQ(runIn(plain.path(), std::string(kNoSsh) + program + " <keys >out 2>err"), 0);
+  ASSERT_EQ(
+      test::runIn(hinted.path(), std::string(kSshWithoutTerminal) + program + " <keys >out 2>err"),
+      0);
+  ASSERT_EQ(test::runIn(plain.path(), std::string(kNoSsh) + program + " <keys >out 2>err"), 0);
 
   const std::string hint = test::readFile(hinted.path() / "err");
   EXPECT_TRUE(hint.starts_with("kv-setup: ")) << hint;
@@ -112,21 +102,17 @@ TEST_P(PlainProgram, NoHintWithATerminalOverSshOrInPlainMode) {
   const test::TemporaryDirectory directory;
   test::writeFile(directory.path() / "keys", kKeys);
   test::writeFile(directory.path() / "answers", kAnswers);
-  EXPECT_EQ(runIn(directory.path(), std::string(kSshWithTerminal) + program + " <keys >out 2>err"),
-            0);
+  EXPECT_EQ(
+      test::runIn(directory.path(), std::string(kSshWithTerminal) + program + " <keys >out 2>err"),
+      0);
   EXPECT_EQ(test::readFile(directory.path() / "err"), "");
-  EXPECT_EQ(runIn(directory.path(),
-                  std::string(kSshWithoutTerminal) + program + " --plain <answers >out 2>err"),
+  EXPECT_EQ(test::runIn(directory.path(), std::string(kSshWithoutTerminal) + program +
+                                              " --plain <answers >out 2>err"),
             0);
   EXPECT_EQ(test::readFile(directory.path() / "err"), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Binaries, PlainProgram,
-                         testing::Values(Binary{"TestBuild", KV_SETUP_BINARY},
-                                         Binary{"Release", KV_RELEASE_BINARY}),
-                         [](const testing::TestParamInfo<Binary>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Binaries, PlainProgram, test::builtPrograms(), test::binaryName);
 
 }  // namespace
 }  // namespace kv

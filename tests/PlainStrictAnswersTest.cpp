@@ -12,16 +12,10 @@
 namespace kv {
 namespace {
 
-std::string lines(std::initializer_list<std::string_view> answers) {
-  std::string text;
-  for (const std::string_view answer : answers) (text += answer) += '\n';
-  return text;
-}
-
 // Both pages, port 2, keep ATZ, speed 2400, keep the next four, no transfer programs,
 // then write at the review: 24 lines.
-const std::string kAnswers = lines({"", "", "2", "", "",  "", "2", "", "",  "", "",  "",
-                                    "", "", "",  "", "n", "", "n", "", "n", "", "n", ""});
+const std::string kAnswers = test::lines({"", "", "2", "", "",  "", "2", "", "",  "", "",  "",
+                                          "", "", "",  "", "n", "", "n", "", "n", "", "n", ""});
 
 struct StrictRun {
   ExitReason reason;
@@ -51,23 +45,23 @@ struct StrictCase {
 const std::string kNotWritten = " KV.CNF was not written.";
 
 const StrictCase kStrictCases[] = {
-    {"RefusedChoice", lines({"", "", "3"}),
+    {"RefusedChoice", test::lines({"", "", "3"}),
      "line 3: \"3\" does not answer \"Select COM1 or COM2 by pressing 1 or 2:\". Please answer 1 "
      "or 2." +
          kNotWritten},
-    {"RefusedContinue", lines({"x"}),
+    {"RefusedContinue", test::lines({"x"}),
      "line 1: \"x\" does not answer \"Press RETURN to continue or ESCAPE to end.\". Please "
      "answer an empty line or ESCAPE." +
          kNotWritten},
-    {"RefusedField", lines({"", "", "2", "", "", "", "2", "", "", "", "12345"}),
+    {"RefusedField", test::lines({"", "", "2", "", "", "", "2", "", "", "", "12345"}),
      "line 11: \"12345\" does not answer \"Four phone number digits: [9999]\". Please type at "
      "most 4 characters." +
          kNotWritten},
-    {"ControlCharacterShownAsAQuestionMark", lines({"", "", "2", "", "a\tb"}),
+    {"ControlCharacterShownAsAQuestionMark", test::lines({"", "", "2", "", "a\tb"}),
      "line 5: \"a?b\" does not answer \"Initialization string: [ATZ]\". Please type only ASCII "
      "letters, digits, blanks and punctuation." +
          kNotWritten},
-    {"LongLineCutShort", lines({"", "", "2", "", std::string(300, 'x')}),
+    {"LongLineCutShort", test::lines({"", "", "2", "", std::string(300, 'x')}),
      "line 5: \"" + std::string(40, 'x') +
          "\"... does not answer \"Initialization string: [ATZ]\". Please type at most 40 "
          "characters." +
@@ -82,12 +76,12 @@ const StrictCase kStrictCases[] = {
     // What a file can rely on: the values at the choices, ESCAPE, and lines after the
     // one that writes the file.
     {"NaturalAnswersAreTaken",
-     lines({"", "", "COM2", "",   "", "",   "2400", "",    "", "", "",   "", "",
-            "", "", "",     "no", "", "No", "",     "yes", "", "", "NO", ""}),
+     test::lines({"", "", "COM2", "",   "", "",   "2400", "",    "", "", "",   "", "",
+                  "", "", "",     "no", "", "No", "",     "yes", "", "", "NO", ""}),
      "", "KV.CNF written in DIR.\n"},
-    {"EscapeEndsWithoutWriting", lines({"", "", "2", "\x1b"}), "",
+    {"EscapeEndsWithoutWriting", test::lines({"", "", "2", "\x1b"}), "",
      "Ended without writing KV.CNF.\n"},
-    {"LinesAfterTheWriteAreLeft", kAnswers + lines({"more", "lines"}), "",
+    {"LinesAfterTheWriteAreLeft", kAnswers + test::lines({"more", "lines"}), "",
      "KV.CNF written in DIR.\n"},
 };
 
@@ -119,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlainStrictAnswers, testing::ValuesIn(kStrictCas
 // At a terminal a refused line is said and the question asked again, as ever; the end
 // of the input is said on the output.
 TEST(PlainStrictAnswers, AtATerminalARefusedLineAsksAgain) {
-  const StrictRun refused = runStrict(lines({"", "", "3", "2"}), PlainTerminal::Refusals::AskAgain);
+  const StrictRun refused =
+      runStrict(test::lines({"", "", "3", "2"}), PlainTerminal::Refusals::AskAgain);
   EXPECT_EQ(refused.failure, "");
   EXPECT_NE(refused.output.find("Please answer 1 or 2.\nSelect COM1 or COM2 by pressing 1 or 2:"),
             std::string::npos)

@@ -9,6 +9,7 @@
 
 #include "flow/Driver.h"
 #include "posix/Descriptor.h"
+#include "support/AdapterSetup.h"
 #include "support/PseudoTerminalPair.h"
 #include "support/ScriptedTerminal.h"
 #include "support/TemporaryDirectory.h"
@@ -115,13 +116,7 @@ TEST_F(ScriptedPipes, WholeRunDrawsAndRestoresTheOutput) {
 class PseudoTerminal : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(pty.isOpen()); }
-  TerminalSetup setup() const {
-    TerminalSetup setup;
-    setup.input = pty.terminal();
-    setup.output = pty.terminal();
-    setup.escapeDelay = 1ms;
-    return setup;
-  }
+  TerminalSetup setup() const { return test::adapterSetup(pty, GlyphSet::Ascii); }
 
   test::PseudoTerminalPair pty;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BuiltPrograms.h"
 #include "support/RealTerminalChecks.h"
 #include "support/ScreenDump.h"
 #include "support/TemporaryDirectory.h"
@@ -71,15 +72,8 @@ class RealTerminalRun : public testing::Test {
   }
 };
 
-// The test build's binary, and the optimised static one that a user installs, whose
-// start-up (locale, terminal set-up) no other real-terminal test runs.
-struct Binary {
-  const char* name;
-  const char* path;
-};
-
 class RealTerminalTypicalRun : public RealTerminalRun,
-                               public testing::WithParamInterface<Binary> {};
+                               public testing::WithParamInterface<test::Binary> {};
 
 TEST_P(RealTerminalTypicalRun, EqualsTheModelAtEveryWaitAndWritesTheFile) {
   test::TemporaryDirectory scratch;
@@ -93,12 +87,7 @@ TEST_P(RealTerminalTypicalRun, EqualsTheModelAtEveryWaitAndWritesTheFile) {
   EXPECT_EQ(test::readFile(pane.directory() / "kv.cnf"), kTypicalFile);
 }
 
-INSTANTIATE_TEST_SUITE_P(Binaries, RealTerminalTypicalRun,
-                         testing::Values(Binary{"TestBuild", KV_SETUP_BINARY},
-                                         Binary{"Release", KV_RELEASE_BINARY}),
-                         [](const testing::TestParamInfo<Binary>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Binaries, RealTerminalTypicalRun, test::builtPrograms(), test::binaryName);
 
 TEST_F(RealTerminalRun, ReadOnlyFileIsReportedUnderTheReviewAndAwaitsOneKey) {
   const std::string old = "\"old\"\r\n";

@@ -9,6 +9,7 @@
 
 #include "flow/Driver.h"
 #include "flow/writer/ConfigFileWriter.h"
+#include "support/AdapterSetup.h"
 #include "support/PseudoTerminalPair.h"
 #include "support/TemporaryDirectory.h"
 #include "terminal/PosixTerminal.h"
@@ -27,14 +28,7 @@ class TerminalSignals : public testing::Test {
     ASSERT_TRUE(pty.isOpen());
     pty.resize(kScreenColumns, kScreenRows);
   }
-  TerminalSetup setup() const {
-    TerminalSetup setup;
-    setup.input = pty.terminal();
-    setup.output = pty.terminal();
-    setup.glyphs = GlyphSet::Utf8;
-    setup.escapeDelay = 1ms;
-    return setup;
-  }
+  TerminalSetup setup() const { return test::adapterSetup(pty); }
 
   test::PseudoTerminalPair pty;
 };

@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "support/AdapterSetup.h"
 #include "support/FramedScreen.h"
 #include "support/PseudoTerminalPair.h"
 #include "support/VtScreen.h"
@@ -29,12 +30,7 @@ class TerminalWindow : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(pty.isOpen());
     pty.resize(kScreenColumns, kScreenRows);
-    TerminalSetup setup;
-    setup.input = pty.terminal();
-    setup.output = pty.terminal();
-    setup.glyphs = GlyphSet::Utf8;
-    setup.escapeDelay = 1ms;
-    terminal = std::make_unique<PosixTerminal>(setup);
+    terminal = std::make_unique<PosixTerminal>(test::adapterSetup(pty));
     terminal->start();
   }
 

@@ -16,11 +16,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "posix/Descriptor.h"
+#include "support/TemporaryDirectory.h"
 #include "support/TmuxSession.h"
 
 extern char** environ;
@@ -117,13 +117,6 @@ std::string remoteControl(const std::string& socketName, const std::string& comm
     reply.append(buffer.data(), static_cast<std::size_t>(count));
   }
   return reply;
-}
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
 }
 
 }  // namespace

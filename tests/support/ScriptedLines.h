@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -11,6 +12,13 @@
 #include "plain/LineSplitter.h"
 
 namespace kv::test {
+
+// Answer lines, each ended by a line feed.
+inline std::string lines(std::initializer_list<std::string_view> answers) {
+  std::string text;
+  for (const std::string_view answer : answers) (text += answer) += '\n';
+  return text;
+}
 
 // Plain mode's device for tests: the input is a string of answer lines, read through
 // the same splitter as the real device, and what the program says is kept. The

@@ -5,9 +5,10 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "support/TemporaryDirectory.h"
 
 namespace kv::test {
 
@@ -43,13 +44,6 @@ int cellsIn(std::string_view line) {
     }
   }
   return cells;
-}
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
 }
 
 }  // namespace
