@@ -2,26 +2,20 @@
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
-#include "console/Key.h"
+#include "console/FieldEditor.h"
 #include "screens/EntryRules.h"
 
 namespace kv {
 
 namespace {
 
-bool isShowable(char c) {
-  return isPrintable(std::string_view(&c, 1));
-}
-
 // "1 or 2", "300, 1200 or 2400".
 std::string choicesOf(const EntryRule& rule) {
-  std::string text;
-  for (std::size_t i = 0; i < rule.choices.size(); ++i) {
-    if (i > 0) text += i + 1 == rule.choices.size() ? " or " : ", ";
-    text += rule.choices[i].stored;
-  }
-  return text;
+  std::vector<Text> stored;
+  for (const EntryChoice& choice : rule.choices) stored.emplace_back(choice.stored);
+  return joinedList(stored, " or ");
 }
 
 TakenValue refused(std::string wrong, std::string right) {
@@ -37,14 +31,15 @@ TakenValue takeChoice(const EntryRule& rule, std::string_view text) {
 // As the field editor would leave it: it refuses what it cannot show and what does not
 // fit, which a file must not lose without a word, and drops blanks at the ends.
 TakenValue takeTyped(const EntryRule& rule, std::string_view text) {
-  if (!std::all_of(text.begin(), text.end(), isShowable))
+  const FieldFit fit = fitInField(text, rule.width);
+  if (fit == FieldFit::Unshowable)
     return refused("holds a character its field cannot take",
                    "only ASCII letters, digits, blanks and punctuation would be right");
-  const std::size_t typed = text.find_last_not_of(' ') + 1;  // 0 for blanks only
-  const auto width = static_cast<std::size_t>(rule.width);
-  if (typed > width)
+  if (fit == FieldFit::TooLong) {
+    const std::size_t typed = text.find_last_not_of(' ') + 1;
     return refused("is " + std::to_string(typed) + " characters long, more than its field holds",
-                   "at most " + std::to_string(width) + " characters would be right");
+                   "at most " + std::to_string(rule.width) + " characters would be right");
+  }
   return {storedFromField(rule, trimBlanks(text)), std::nullopt};
 }
 

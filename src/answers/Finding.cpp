@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t kLongestShown = 48;
 
 void appendShown(std::string& out, char c) {
-  if (isPrintable(std::string_view(&c, 1))) {
+  if (isPrintable(c)) {
     out += c;
     return;
   }

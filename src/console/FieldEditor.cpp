@@ -1,5 +1,6 @@
 #include "console/FieldEditor.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "console/KeyWaits.h"
@@ -55,6 +56,13 @@ Text typeNewValue(Console& console, Terminal& terminal, const KeyRequest& field,
 }
 
 }  // namespace
+
+FieldFit fitInField(std::string_view text, int width) {
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return isPrintable(c); }))
+    return FieldFit::Unshowable;
+  const std::size_t typed = text.find_last_not_of(' ') + 1;  // 0 for blanks only
+  return typed > static_cast<std::size_t>(std::max(width, 0)) ? FieldFit::TooLong : FieldFit::Fits;
+}
 
 void editField(Console& console, Terminal& terminal, Text& value, int startColumn, int endColumn,
                Colours colours) {

@@ -15,8 +15,11 @@ inline constexpr std::string_view kBackspace = "\b";
 inline constexpr std::string_view kEscape = "\x1b";
 
 // One character from " " to "~".
+inline bool isPrintable(char c) {
+  return c >= ' ' && c <= '~';
+}
 inline bool isPrintable(std::string_view key) {
-  return key.size() == 1 && key[0] >= ' ' && key[0] <= '~';
+  return key.size() == 1 && isPrintable(key[0]);
 }
 
 }  // namespace kv

@@ -21,4 +21,13 @@ Text trimBlanks(std::string_view text) {
   return Text(text.substr(first, last - first + 1));
 }
 
+Text joinedList(std::span<const Text> items, std::string_view lastSeparator) {
+  Text text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? lastSeparator : ", ";
+    text += items[i];
+  }
+  return text;
+}
+
 }  // namespace kv

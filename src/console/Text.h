@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,9 @@ Text padToWidth(std::string_view text, int width);
 
 // text without its leading and trailing blanks (code 32 only).
 Text trimBlanks(std::string_view text);
+
+// The items as a list in words: "a", "a or b", "a, b or c", with lastSeparator (" or ")
+// before the last.
+Text joinedList(std::span<const Text> items, std::string_view lastSeparator);
 
 }  // namespace kv

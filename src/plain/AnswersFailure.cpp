@@ -1,5 +1,7 @@
 #include "plain/AnswersFailure.h"
 
+#include "plain/PlainWords.h"
+
 namespace kv {
 
 namespace {
@@ -8,12 +10,9 @@ constexpr std::string_view kNotWritten = " KV.CNF was not written.";
 // Enough of a line to find it in the file; its number says where.
 constexpr std::size_t kLongestShown = 40;
 
-// text in double quotes, every character outside " " to "~" as a question mark, as
-// everything plain mode says.
+// text in double quotes, as plain mode says it.
 std::string quoted(std::string_view text) {
-  std::string shown = "\"";
-  for (const char c : text) shown += c < ' ' || c > '~' ? '?' : c;
-  return shown + '"';
+  return '"' + sayable(text) + '"';
 }
 
 // A line read, cut short where it is long.

@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "console/FieldEditor.h"
 #include "console/Key.h"
 #include "console/KeyPrompts.h"
+#include "console/Text.h"
 #include "plain/PlainWords.h"
 
 namespace kv {
 
 namespace {
-
-bool isShowable(char c) {
-  return isPrintable(std::string_view(&c, 1));
-}
 
 // How a refusal names a key: RETURN is the empty line that gives it.
 std::string nameOf(char key) {
@@ -29,16 +27,11 @@ std::string namesOf(std::string_view keys) {
     const std::size_t run = std::max<std::size_t>(letterRunAt(keys, at), 1);
     if (run > 1)
       names.push_back("a letter " + letterRange(keys[at], keys[at + run - 1]));
-    else if (keys[at] == kReturn[0] || keys[at] == kEscape[0] || isShowable(keys[at]))
+    else if (keys[at] == kReturn[0] || keys[at] == kEscape[0] || isPrintable(keys[at]))
       names.push_back(nameOf(keys[at]));
     at += run;
   }
-  std::string text;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
-    text += names[i];
-  }
-  return text;
+  return joinedList(names, " or ");
 }
 
 PlainAnswer refused(std::string reason) {
@@ -67,13 +60,12 @@ PlainAnswer answerChoice(const AnswerLine& line, const KeyRequest& request,
 }
 
 PlainAnswer answerField(const AnswerLine& line, const KeyRequest& request) {
-  const std::string_view text = line.text;
-  if (!std::all_of(text.begin(), text.end(), isShowable))
+  const FieldFit fit = fitInField(line.text, request.width());
+  if (fit == FieldFit::Unshowable)
     return refused("Please type only ASCII letters, digits, blanks and punctuation.");
-  const std::size_t typed = text.find_last_not_of(' ') + 1;  // 0 for blanks only
-  if (line.cut || typed > static_cast<std::size_t>(std::max(request.width(), 0)))
+  if (line.cut || fit == FieldFit::TooLong)
     return refused("Please type at most " + std::to_string(request.width()) + " characters.");
-  return {std::string(text) + std::string(kReturn), {}};
+  return {std::string(line.text) + std::string(kReturn), {}};
 }
 
 }  // namespace

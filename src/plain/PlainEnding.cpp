@@ -1,19 +1,8 @@
 #include "plain/PlainEnding.h"
 
+#include "plain/PlainWords.h"
+
 namespace kv {
-
-namespace {
-
-// A directory's name with every character outside " " to "~" as a question mark, as
-// everything plain mode says.
-std::string printable(std::string_view text) {
-  std::string shown(text);
-  for (char& c : shown)
-    if (c < ' ' || c > '~') c = '?';
-  return shown;
-}
-
-}  // namespace
 
 PlainEnding endingOf(ExitReason reason, bool written) {
   switch (reason) {
@@ -32,7 +21,7 @@ PlainEnding endingOf(ExitReason reason, bool written) {
 std::string endingLine(PlainEnding ending, std::string_view directory) {
   switch (ending) {
     case PlainEnding::Written:
-      return "KV.CNF written in " + printable(directory) + ".";
+      return "KV.CNF written in " + sayable(directory) + ".";
     case PlainEnding::NotWritten:
       return "Ended without writing KV.CNF.";
     case PlainEnding::InputEnded:

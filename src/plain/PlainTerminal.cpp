@@ -81,22 +81,32 @@ void PlainTerminal::endAnswers(std::string failure) {
 }
 
 void PlainTerminal::say(std::span<const std::string> lines) {
-  for (const std::string& line : lines) sayLine(line);
+  if (lines.empty()) return;
+  const std::size_t width = lineWidth();
+  std::string said;
+  for (const std::string& line : lines) (said += wrapped(line, width)) += '\n';
+  device_.write(said);
 }
 
-// One line, broken to fit a terminal's width. One column stays free: a terminal that
-// wraps as soon as a line fills its width would otherwise leave an empty line after it.
 void PlainTerminal::sayLine(std::string_view line) {
+  device_.write(wrapped(line, lineWidth()) + '\n');
+}
+
+// How wide a line may be said, measured once for what is said at once: 0 for whole
+// lines. One column stays free: a terminal that wraps as soon as a line fills its width
+// would otherwise leave an empty line after it.
+std::size_t PlainTerminal::lineWidth() const {
   const int columns = device_.columns();
-  device_.write(wrapped(line, columns > 1 ? static_cast<std::size_t>(columns - 1) : 0) + '\n');
+  return columns > 1 ? static_cast<std::size_t>(columns - 1) : 0;
 }
 
 // At an interactive terminal the question stays open, so the answer is typed on its
 // line and the terminal's echo ends it; elsewhere nothing would end it.
 void PlainTerminal::askQuestion(std::string_view prompt) {
   if (!device_.isInteractive()) return sayLine(prompt);
-  const int columns = device_.columns();
-  device_.write(wrapped(prompt, columns > 2 ? static_cast<std::size_t>(columns - 2) : 0) + ' ');
+  // One more column for the blank after it, before the answer.
+  const std::size_t width = lineWidth();
+  device_.write(wrapped(prompt, width > 1 ? width - 1 : 0) + ' ');
   questionOpen_ = true;
 }
 

@@ -58,6 +58,7 @@ class PlainTerminal : public Terminal {
   [[noreturn]] void endAnswers(std::string failure);
   void say(std::span<const std::string> lines);
   void sayLine(std::string_view line);
+  std::size_t lineWidth() const;
   void askQuestion(std::string_view prompt);
   Key handOut();
 

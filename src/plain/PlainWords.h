@@ -35,6 +35,15 @@ inline constexpr std::string_view kNotUsedValue = "not used";
 inline constexpr std::string_view kFieldHint =
     "An empty line keeps the value in brackets; a line of one blank empties it.";
 
+// text as plain mode says it: every character outside " " to "~" as a question mark, so
+// that no control byte is ever written.
+inline std::string sayable(std::string_view text) {
+  std::string said(text);
+  for (char& c : said)
+    if (c < ' ' || c > '~') c = '?';
+  return said;
+}
+
 inline bool isCapital(char c) {
   return c >= 'A' && c <= 'Z';
 }

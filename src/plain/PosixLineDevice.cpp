@@ -1,11 +1,11 @@
 #include "plain/PosixLineDevice.h"
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <utility>
 
 #include "console/ProgramExit.h"
+#include "posix/WindowSize.h"
 
 namespace kv {
 
@@ -64,10 +64,8 @@ void PosixLineDevice::write(std::string_view text) {
 }
 
 int PosixLineDevice::columns() const {
-  winsize size{};
-  if (::isatty(streams_.output()) != 1 || ::ioctl(streams_.output(), TIOCGWINSZ, &size) != 0)
-    return 0;
-  return size.ws_col;
+  const std::optional<WindowSize> size = windowSizeOf(streams_.output());
+  return size ? size->columns : 0;
 }
 
 void PosixLineDevice::discardInput() {

@@ -1,6 +1,7 @@
 #include "screens/Pages.h"
 
 #include <string>
+#include <vector>
 
 #include "console/KeyPrompts.h"
 #include "screens/EntryRules.h"
@@ -44,15 +45,12 @@ Text inQuotes(std::string_view value) {
 // As the page shows them: "1" OR "2"; "300", "1200" OR "2400"; "30" to "60". The page
 // states the choices and the ranges; the phone's four digits only its own screen asks for.
 Text acceptableValues(const EntryRule& rule) {
-  Text values;
-  for (std::size_t i = 0; i < rule.choices.size(); ++i) {
-    if (i > 0) values += i + 1 == rule.choices.size() ? " OR " : ", ";
-    values += inQuotes(rule.choices[i].stored);
-  }
   if (rule.stated && rule.stated->digits == 0)
-    values = inQuotes(std::to_string(rule.stated->least)) + " to " +
-             inQuotes(std::to_string(rule.stated->most));
-  return values;
+    return inQuotes(std::to_string(rule.stated->least)) + " to " +
+           inQuotes(std::to_string(rule.stated->most));
+  std::vector<Text> choices;
+  for (const EntryChoice& choice : rule.choices) choices.push_back(inQuotes(choice.stored));
+  return joinedList(choices, " OR ");
 }
 
 Text referenceLine(EntryNumber entry) {

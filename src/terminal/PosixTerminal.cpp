@@ -1,7 +1,6 @@
 #include "terminal/PosixTerminal.h"
 
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,15 +52,6 @@ termios rawModes(termios modes) {
 }
 
 }  // namespace
-
-std::optional<WindowSize> windowSizeOf(int descriptor) {
-  if (!isTerminal(descriptor)) return std::nullopt;
-  winsize size{};
-  // A serial line or a bare pseudo-terminal may not know its size: 0 by 0.
-  if (::ioctl(descriptor, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
-    return std::nullopt;
-  return WindowSize{size.ws_col, size.ws_row};
-}
 
 PosixTerminal::PosixTerminal(TerminalSetup setup)
     : setup_(std::move(setup)),

@@ -29,10 +29,6 @@ struct TerminalSetup {
   std::function<KeyDecoder::TimePoint()> clock = [] { return std::chrono::steady_clock::now(); };
 };
 
-// The size of the terminal on descriptor; nothing when it is not a terminal or does
-// not know its size.
-std::optional<WindowSize> windowSizeOf(int descriptor);
-
 // The terminal in front of the user, driven with termios and ANSI sequences. While
 // it runs, the terminal is in raw mode without echo (interrupt keys still work) and
 // without autowrap; restore() undoes that in reverse, on every way out. When input

@@ -4,13 +4,9 @@
 #include <string_view>
 
 #include "console/Console.h"
+#include "posix/WindowSize.h"
 
 namespace kv {
-
-struct WindowSize {
-  int columns;
-  int rows;
-};
 
 // The common default window has 24 rows: it shows all but one row of the screen.
 inline constexpr int kFewestRows = kScreenRows - 1;
